@@ -1,0 +1,311 @@
+#include "platform/store/PersistentStore.h"
+
+#include "platform/amf3/Reader.h"
+#include "platform/amf3/Writer.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QVariant>
+
+#include <atomic>
+#include <vector>
+
+namespace platform::store {
+
+using core::Result;
+
+namespace {
+
+PersistentStore* g_shared = nullptr;
+
+QString nextConnectionName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("platform.store.%1").arg(counter.fetch_add(1));
+}
+
+Result<void> failure(const QString& message)
+{
+    return Result<void>::failure(message);
+}
+
+QString describe(const QSqlError& error)
+{
+    return error.text().trimmed();
+}
+
+// SQLite keeps these beside the database while it is open or after a crash; they belong to
+// the file they sit beside and must move with it.
+const QStringList& companionSuffixes()
+{
+    static const QStringList suffixes{QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                      QStringLiteral("-journal")};
+    return suffixes;
+}
+
+} // namespace
+
+PersistentStore::PersistentStore(const QString& filePath, QObject* parent)
+    : QObject(parent), m_filePath(filePath.isEmpty() ? defaultFilePath() : filePath),
+      m_connectionName(nextConnectionName())
+{
+}
+
+PersistentStore::~PersistentStore()
+{
+    close();
+    if (g_shared == this)
+        g_shared = nullptr;
+}
+
+QString PersistentStore::defaultFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+           QStringLiteral("/store.sqlite");
+}
+
+PersistentStore& PersistentStore::shared()
+{
+    if (!g_shared)
+        g_shared = new PersistentStore(QString(), QCoreApplication::instance());
+    return *g_shared;
+}
+
+void PersistentStore::setShared(PersistentStore* store)
+{
+    g_shared = store;
+}
+
+Result<void> PersistentStore::load()
+{
+    if (m_loaded)
+        return m_loadFailed ? failure(QStringLiteral("the store was damaged")) : Result<void>();
+    m_loaded = true;
+    const Result<void> read = openAndRead();
+    if (read)
+        return read;
+
+    m_loadFailed = true;
+    m_values.clear();
+    close();
+    m_movedAsidePath = moveAside();
+    QString message = QStringLiteral("The stored data could not be read (%1).").arg(read.error());
+    if (!m_movedAsidePath.isEmpty() || !QFileInfo::exists(m_filePath)) {
+        const Result<void> fresh = openFresh();
+        if (!fresh)
+            message += QStringLiteral(" A new store could not be made: %1").arg(fresh.error());
+    } else {
+        message += QStringLiteral(" It could not be moved aside, so nothing will be saved.");
+    }
+    emit damaged(message);
+    return failure(message);
+}
+
+Result<void> PersistentStore::openAndRead()
+{
+    const QFileInfo info(m_filePath);
+    if (!QDir().mkpath(info.absolutePath()))
+        return failure(QStringLiteral("cannot make the folder %1").arg(info.absolutePath()));
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    db.setDatabaseName(m_filePath);
+    if (!db.open())
+        return failure(describe(db.lastError()));
+
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+        return failure(describe(query.lastError()));
+    QStringList tables;
+    while (query.next())
+        tables << query.value(0).toString();
+    if (!tables.isEmpty() && !tables.contains(QStringLiteral("entries")))
+        return failure(QStringLiteral("the database holds no store"));
+
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !query.next() ||
+        query.value(0).toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0)
+        return failure(
+            QStringLiteral("cannot use a write-ahead log: %1").arg(describe(query.lastError())));
+    if (!query.exec(QStringLiteral("PRAGMA synchronous=FULL")))
+        return failure(describe(query.lastError()));
+    if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS entries ("
+                                   "key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL"
+                                   ") WITHOUT ROWID")))
+        return failure(describe(query.lastError()));
+
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT key, value FROM entries")))
+        return failure(describe(query.lastError()));
+    QHash<QString, amf3::Value> values;
+    while (query.next()) {
+        const QString key = query.value(0).toString();
+        const QByteArray bytes = query.value(1).toByteArray();
+        Result<amf3::Value> value = amf3::Reader::decode(bytes);
+        if (!value)
+            return failure(
+                QStringLiteral("the value of \"%1\" does not decode: %2").arg(key, value.error()));
+        values.insert(key, std::move(value).value());
+    }
+    if (query.lastError().isValid())
+        return failure(describe(query.lastError()));
+
+    m_values = std::move(values);
+    m_writable = true;
+    return {};
+}
+
+Result<void> PersistentStore::openFresh()
+{
+    const Result<void> opened = openAndRead();
+    if (!opened) {
+        m_values.clear();
+        close();
+    }
+    return opened;
+}
+
+void PersistentStore::close()
+{
+    m_writable = false;
+    if (!QSqlDatabase::contains(m_connectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QString PersistentStore::moveAside()
+{
+    if (!QFileInfo::exists(m_filePath))
+        return QString();
+    const QString stamp =
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    QString target = m_filePath + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = m_filePath + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
+    if (!QFile::rename(m_filePath, target))
+        return QString();
+    for (const QString& suffix : companionSuffixes()) {
+        if (QFileInfo::exists(m_filePath + suffix))
+            QFile::rename(m_filePath + suffix, target + suffix);
+    }
+    return target;
+}
+
+void PersistentStore::ensureLoaded() const
+{
+    if (!m_loaded)
+        (void)const_cast<PersistentStore*>(this)->load();
+}
+
+bool PersistentStore::has(const QString& key) const
+{
+    ensureLoaded();
+    return m_values.contains(key);
+}
+
+amf3::Value PersistentStore::get(const QString& key) const
+{
+    ensureLoaded();
+    return m_values.value(key);
+}
+
+QStringList PersistentStore::keys() const
+{
+    ensureLoaded();
+    QStringList list = m_values.keys();
+    list.sort();
+    return list;
+}
+
+void PersistentStore::set(const QString& key, const amf3::Value& value)
+{
+    ensureLoaded();
+    m_values.insert(key, value);
+    m_pending[key] = value;
+}
+
+void PersistentStore::remove(const QString& key)
+{
+    ensureLoaded();
+    m_values.remove(key);
+    m_pending[key] = std::nullopt;
+}
+
+void PersistentStore::setRowWrittenHook(std::function<void(qsizetype)> hook)
+{
+    m_rowWrittenHook = std::move(hook);
+}
+
+Result<void> PersistentStore::save()
+{
+    ensureLoaded();
+    if (m_pending.empty())
+        return {};
+    if (!m_writable)
+        return failure(QStringLiteral("the store cannot be written"));
+
+    struct Row {
+        QString key;
+        std::optional<QByteArray> bytes;
+    };
+    std::vector<Row> rows;
+    rows.reserve(m_pending.size());
+    for (const auto& [key, value] : m_pending) {
+        Row row{key, std::nullopt};
+        if (value) {
+            Result<QByteArray> encoded = amf3::Writer::encode(*value);
+            if (!encoded)
+                return failure(QStringLiteral("the value of \"%1\" cannot be stored: %2")
+                                   .arg(key, encoded.error()));
+            row.bytes = std::move(encoded).value();
+        }
+        rows.push_back(std::move(row));
+    }
+
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.transaction())
+        return failure(describe(db.lastError()));
+    QSqlQuery upsert(db);
+    QSqlQuery erase(db);
+    bool prepared = upsert.prepare(QStringLiteral(
+                        "INSERT OR REPLACE INTO entries (key, value) VALUES (?, ?)")) &&
+                    erase.prepare(QStringLiteral("DELETE FROM entries WHERE key = ?"));
+    if (!prepared) {
+        const QString message = describe(upsert.lastError()) + describe(erase.lastError());
+        db.rollback();
+        return failure(message);
+    }
+    qsizetype written = 0;
+    for (const Row& row : rows) {
+        QSqlQuery& query = row.bytes ? upsert : erase;
+        query.bindValue(0, row.key);
+        if (row.bytes)
+            query.bindValue(1, *row.bytes);
+        if (!query.exec()) {
+            const QString message = describe(query.lastError());
+            db.rollback();
+            return failure(message);
+        }
+        ++written;
+        if (m_rowWrittenHook)
+            m_rowWrittenHook(written);
+    }
+    if (!db.commit()) {
+        const QString message = describe(db.lastError());
+        db.rollback();
+        return failure(message);
+    }
+    m_pending.clear();
+    return {};
+}
+
+} // namespace platform::store
