@@ -1,0 +1,67 @@
+#include "platform/ui/ParallelEffect.h"
+
+namespace platform::ui {
+
+ParallelEffect::ParallelEffect(QObject* parent) : Effect(nullptr, parent)
+{
+    setDuration(0);
+}
+
+void ParallelEffect::addChild(Effect* effect)
+{
+    if (!effect || m_children.contains(effect)) {
+        return;
+    }
+    effect->setParent(this);
+    m_children.append(effect);
+    connect(effect, &Effect::effectEnd, this, &ParallelEffect::childEnded);
+}
+
+void ParallelEffect::play()
+{
+    if (isPlaying()) {
+        stop();
+    }
+    m_running = static_cast<int>(m_children.size());
+    if (m_running == 0) {
+        m_playingChildren = false;
+        Effect::play(); // duration 0: starts and ends at once
+        return;
+    }
+    m_playingChildren = true;
+    markPlaying(true);
+    emit effectStart();
+    for (Effect* child : m_children) {
+        child->play();
+    }
+}
+
+void ParallelEffect::end()
+{
+    const QList<Effect*> children = m_children;
+    for (Effect* child : children) {
+        child->end();
+    }
+}
+
+void ParallelEffect::stop()
+{
+    const QList<Effect*> children = m_children;
+    for (Effect* child : children) {
+        child->stop();
+    }
+}
+
+void ParallelEffect::childEnded()
+{
+    if (!m_playingChildren) {
+        return;
+    }
+    if (--m_running <= 0) {
+        m_playingChildren = false;
+        markPlaying(false);
+        emit effectEnd();
+    }
+}
+
+} // namespace platform::ui

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QWidget>
+
+namespace platform::ui {
+
+// Where the pointer stood on a slider's track when the user pressed or dragged: x in track
+// coordinates (negative left of the track, beyond trackWidth right of it), the track's width, the
+// clamped fraction 0 … 1 and the value it stands for.
+struct SliderPointer final {
+    double x = 0.0;
+    double trackWidth = 0.0;
+    double fraction = 0.0;
+    double value = 0.0;
+};
+
+// A horizontal slider: a track with a thumb. The user's press and every move of a drag report the
+// pointer's place on the track (changed); the release reports it once more (released). Setting the
+// value from code moves the thumb and reports nothing.
+class Slider final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Slider(QWidget* parent = nullptr);
+
+    double minimum() const { return m_minimum; }
+    double maximum() const { return m_maximum; }
+    void setRange(double minimum, double maximum);
+    void setMaximum(double maximum) { setRange(m_minimum, maximum); }
+
+    double value() const { return m_value; }
+    // Moves the thumb; no signal.
+    void setValue(double value);
+
+    bool isDragging() const { return m_dragging; }
+
+    // The track in widget coordinates (the thumb's centre travels along it).
+    QRect trackRect() const;
+    int thumbRadius() const { return m_thumbRadius; }
+    void setThumbRadius(int radius);
+
+    QSize sizeHint() const override;
+
+signals:
+    void changed(const platform::ui::SliderPointer& pointer);
+    void released(const platform::ui::SliderPointer& pointer);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    SliderPointer pointerAt(double widgetX) const;
+
+    double m_minimum = 0.0;
+    double m_maximum = 1.0;
+    double m_value = 0.0;
+    int m_thumbRadius = 10;
+    bool m_dragging = false;
+    double m_lastX = 0.0;
+};
+
+} // namespace platform::ui
+
+Q_DECLARE_METATYPE(platform::ui::SliderPointer)
