@@ -1,0 +1,399 @@
+#include "platform/net/FormEncoding.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/net/Secrets.h"
+
+#include "TestHttpServer.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using platform::net::HttpRequest;
+using testsupport::CannedReply;
+using testsupport::ReceivedRequest;
+using testsupport::TestHttpServer;
+
+Q_DECLARE_METATYPE(CannedReply)
+
+namespace {
+
+const QString trickyValue = QStringLiteral("C++ & cats/é");
+
+CannedReply echoValue(const ReceivedRequest& request)
+{
+    return CannedReply::text(
+        request.formValue(QStringLiteral("v")).value_or(QStringLiteral("<none>")));
+}
+
+} // namespace
+
+// The app's requests against a local server: encoding, outcomes, cancel and refusals.
+class tst_HttpRequest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_server = std::make_unique<TestHttpServer>();
+        QVERIFY(m_server->isListening());
+    }
+    void cleanup() { m_server.reset(); }
+
+    void valueArrivesExactly_data();
+    void valueArrivesExactly();
+    void getKeepsTheQueryTheUrlAlreadyHas();
+    void postIsFormEncoded();
+    void replyIsUtf8Text();
+    void faults_data();
+    void faults();
+    void followsRedirectsWithinHttp_data();
+    void followsRedirectsWithinHttp();
+    void timeoutIsAFault();
+    void refusedUrlsFaultLater_data();
+    void refusedUrlsFaultLater();
+    void cancelDeliversNothing();
+    void cancelDropsARefusalAlreadyQueued();
+    void severalInFlightEachGetTheirOwnReply();
+    void oneObjectDeliversEveryCallInFlight();
+    void handlerMayDeleteTheRequest();
+    void faultMessagesHoldNoSecret();
+    void scrubSecrets_data();
+    void scrubSecrets();
+
+private:
+    std::unique_ptr<TestHttpServer> m_server;
+};
+
+void tst_HttpRequest::valueArrivesExactly_data()
+{
+    QTest::addColumn<HttpRequest::Method>("method");
+    QTest::addColumn<QString>("value");
+    const QStringList values{trickyValue, QStringLiteral("a+b=c&d"), QStringLiteral("100%"),
+                             QStringLiteral(" spaces "), QStringLiteral("#?;,")};
+    for (const QString& value : values) {
+        QTest::addRow("GET %s", qPrintable(value)) << HttpRequest::Method::Get << value;
+        QTest::addRow("POST %s", qPrintable(value)) << HttpRequest::Method::Post << value;
+    }
+}
+
+void tst_HttpRequest::valueArrivesExactly()
+{
+    QFETCH(HttpRequest::Method, method);
+    QFETCH(QString, value);
+    m_server->route(QStringLiteral("/echo"), echoValue);
+
+    HttpRequest request(m_server->url(QStringLiteral("/echo")), method);
+    request.setVariable(QStringLiteral("v"), value);
+    QSignalSpy result(&request, &HttpRequest::result);
+    QSignalSpy fault(&request, &HttpRequest::fault);
+    request.send();
+
+    QVERIFY(result.wait());
+    QCOMPARE(fault.count(), 0);
+    QCOMPARE(result.at(0).at(0).toString(), value);
+    const ReceivedRequest& received = m_server->requests().at(0);
+    QCOMPARE(received.method,
+             method == HttpRequest::Method::Get ? QByteArray("GET") : QByteArray("POST"));
+    if (method == HttpRequest::Method::Get)
+        QCOMPARE(received.queryValue(QStringLiteral("v")), std::optional<QString>(value));
+    else
+        QCOMPARE(received.bodyValue(QStringLiteral("v")), std::optional<QString>(value));
+}
+
+void tst_HttpRequest::getKeepsTheQueryTheUrlAlreadyHas()
+{
+    m_server->route(QStringLiteral("/api.php"), CannedReply::text(QStringLiteral("{}")));
+    HttpRequest request(m_server->url(QStringLiteral("/api.php?fixed=1%2B1")),
+                        HttpRequest::Method::Get);
+    request.setVariables({{QStringLiteral("method"), QStringLiteral("drawings.getCategories")},
+                          {QStringLiteral("page"), QStringLiteral("2")}});
+    QSignalSpy result(&request, &HttpRequest::result);
+    request.send();
+    QVERIFY(result.wait());
+
+    const ReceivedRequest& received = m_server->requests().at(0);
+    QCOMPARE(received.queryValue(QStringLiteral("fixed")),
+             std::optional<QString>(QStringLiteral("1+1")));
+    QCOMPARE(received.queryValue(QStringLiteral("method")),
+             std::optional<QString>(QStringLiteral("drawings.getCategories")));
+    QCOMPARE(received.queryValue(QStringLiteral("page")),
+             std::optional<QString>(QStringLiteral("2")));
+    QVERIFY(received.body.isEmpty());
+}
+
+void tst_HttpRequest::postIsFormEncoded()
+{
+    m_server->route(QStringLiteral("/load.php"), CannedReply::text(QStringLiteral("ok")));
+    HttpRequest request(m_server->url(QStringLiteral("/load.php")), HttpRequest::Method::Post);
+    request.setVariable(QStringLiteral("path"), QStringLiteral("http://site/a b.dra"));
+    QSignalSpy result(&request, &HttpRequest::result);
+    request.send();
+    QVERIFY(result.wait());
+
+    const ReceivedRequest& received = m_server->requests().at(0);
+    QVERIFY(received.header("Content-Type").startsWith("application/x-www-form-urlencoded"));
+    QCOMPARE(received.body, QByteArray("path=http%3A%2F%2Fsite%2Fa%20b.dra"));
+    QVERIFY(received.query.isEmpty());
+}
+
+void tst_HttpRequest::replyIsUtf8Text()
+{
+    const QString text = QStringLiteral("{\"title\":\"Čaj ☕ & croissant\"}");
+    m_server->route(QStringLiteral("/bom"),
+                    CannedReply::bytes("\xEF\xBB\xBF" + text.toUtf8(), "application/json"));
+    HttpRequest request(m_server->url(QStringLiteral("/bom")), HttpRequest::Method::Get);
+    QSignalSpy result(&request, &HttpRequest::result);
+    request.send();
+    QVERIFY(result.wait());
+    QCOMPARE(result.at(0).at(0).toString(), text);
+}
+
+void tst_HttpRequest::faults_data()
+{
+    QTest::addColumn<CannedReply>("reply");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("500") << CannedReply::statusOnly(500) << QStringLiteral("500");
+    QTest::newRow("404") << CannedReply::statusOnly(404) << QStringLiteral("404");
+    QTest::newRow("403 with a body")
+        << CannedReply::text(QStringLiteral("{\"token\":\"x\"}"), 403) << QStringLiteral("403");
+    QTest::newRow("connection closed") << CannedReply::close() << QString();
+    QTest::newRow("redirect to file") << CannedReply::redirect("file:///etc/passwd") << QString();
+    QTest::newRow("redirect to ftp") << CannedReply::redirect("ftp://127.0.0.1/x") << QString();
+}
+
+void tst_HttpRequest::faults()
+{
+    QFETCH(CannedReply, reply);
+    QFETCH(QString, expected);
+    m_server->route(QStringLiteral("/x"), reply);
+    HttpRequest request(m_server->url(QStringLiteral("/x")), HttpRequest::Method::Get);
+    QSignalSpy result(&request, &HttpRequest::result);
+    QSignalSpy fault(&request, &HttpRequest::fault);
+    request.send();
+
+    QVERIFY(fault.wait());
+    QCOMPARE(result.count(), 0);
+    QCOMPARE(fault.count(), 1);
+    const QString message = fault.at(0).at(0).toString();
+    QVERIFY2(!message.isEmpty(), "a fault says what went wrong");
+    QVERIFY2(message.contains(expected), qPrintable(message));
+    QCOMPARE(request.pendingCount(), 0);
+}
+
+void tst_HttpRequest::followsRedirectsWithinHttp_data()
+{
+    QTest::addColumn<QByteArray>("location");
+    QTest::addColumn<int>("status");
+    QTest::newRow("relative 302") << QByteArray("/moved") << 302;
+    QTest::newRow("absolute 301") << QByteArray("absolute") << 301;
+    QTest::newRow("307") << QByteArray("/moved") << 307;
+}
+
+void tst_HttpRequest::followsRedirectsWithinHttp()
+{
+    QFETCH(QByteArray, location);
+    QFETCH(int, status);
+    if (location == "absolute")
+        location = m_server->url(QStringLiteral("/moved")).toEncoded();
+    m_server->route(QStringLiteral("/old"), CannedReply::redirect(location, status));
+    m_server->route(QStringLiteral("/moved"), CannedReply::text(QStringLiteral("here")));
+    HttpRequest request(m_server->url(QStringLiteral("/old")), HttpRequest::Method::Get);
+    QSignalSpy result(&request, &HttpRequest::result);
+    QSignalSpy fault(&request, &HttpRequest::fault);
+    request.send();
+    QVERIFY(result.wait());
+    QCOMPARE(fault.count(), 0);
+    QCOMPARE(result.at(0).at(0).toString(), QStringLiteral("here"));
+}
+
+void tst_HttpRequest::timeoutIsAFault()
+{
+    m_server->route(QStringLiteral("/never"), CannedReply::hang());
+    HttpRequest request(m_server->url(QStringLiteral("/never")), HttpRequest::Method::Get);
+    request.setTimeout(std::chrono::milliseconds(150));
+    QSignalSpy result(&request, &HttpRequest::result);
+    QSignalSpy fault(&request, &HttpRequest::fault);
+    request.send();
+    QVERIFY(fault.wait(5000));
+    QCOMPARE(result.count(), 0);
+    QVERIFY2(fault.at(0).at(0).toString().contains(QStringLiteral("150 ms")),
+             qPrintable(fault.at(0).at(0).toString()));
+}
+
+void tst_HttpRequest::refusedUrlsFaultLater_data()
+{
+    QTest::addColumn<QUrl>("url");
+    QTest::newRow("file") << QUrl(QStringLiteral("file:///etc/passwd"));
+    QTest::newRow("ftp") << QUrl(QStringLiteral("ftp://127.0.0.1/x"));
+    QTest::newRow("relative") << QUrl(QStringLiteral("tutorials/1.dra"));
+    QTest::newRow("no host") << QUrl(QStringLiteral("http:///x"));
+    QTest::newRow("data") << QUrl(QStringLiteral("data:text/plain,hello"));
+    QTest::newRow("empty") << QUrl();
+}
+
+void tst_HttpRequest::refusedUrlsFaultLater()
+{
+    QFETCH(QUrl, url);
+    HttpRequest request(url, HttpRequest::Method::Post);
+    QSignalSpy result(&request, &HttpRequest::result);
+    QSignalSpy fault(&request, &HttpRequest::fault);
+    request.send();
+    QCOMPARE(fault.count(), 0); // never inside send()
+    QVERIFY(fault.wait());
+    QCOMPARE(result.count(), 0);
+    QCOMPARE(fault.count(), 1);
+}
+
+void tst_HttpRequest::cancelDeliversNothing()
+{
+    m_server->route(QStringLiteral("/slow"), CannedReply::text(QStringLiteral("late")).delayed(50));
+    m_server->route(QStringLiteral("/fail"), CannedReply::statusOnly(500).delayed(50));
+    m_server->route(QStringLiteral("/sentinel"),
+                    CannedReply::text(QStringLiteral("done")).delayed(150));
+
+    HttpRequest answered(m_server->url(QStringLiteral("/slow")), HttpRequest::Method::Get);
+    HttpRequest failing(m_server->url(QStringLiteral("/fail")), HttpRequest::Method::Get);
+    QSignalSpy answeredResult(&answered, &HttpRequest::result);
+    QSignalSpy answeredFault(&answered, &HttpRequest::fault);
+    QSignalSpy failingResult(&failing, &HttpRequest::result);
+    QSignalSpy failingFault(&failing, &HttpRequest::fault);
+    answered.send();
+    failing.send();
+    QTRY_COMPARE(m_server->requests().size(), 2);
+    answered.cancel();
+    failing.cancel();
+    QCOMPARE(answered.pendingCount(), 0);
+
+    // A later request's reply shows that the event loop has moved past the cancelled ones.
+    HttpRequest sentinel(m_server->url(QStringLiteral("/sentinel")), HttpRequest::Method::Get);
+    QSignalSpy sentinelResult(&sentinel, &HttpRequest::result);
+    sentinel.send();
+    QVERIFY(sentinelResult.wait());
+    QCOMPARE(answeredResult.count() + answeredFault.count(), 0);
+    QCOMPARE(failingResult.count() + failingFault.count(), 0);
+
+    // The object stays usable after a cancel.
+    answered.send();
+    QVERIFY(answeredResult.wait());
+    QCOMPARE(answeredResult.at(0).at(0).toString(), QStringLiteral("late"));
+}
+
+void tst_HttpRequest::cancelDropsARefusalAlreadyQueued()
+{
+    HttpRequest request(QUrl(QStringLiteral("file:///etc/passwd")), HttpRequest::Method::Get);
+    QSignalSpy fault(&request, &HttpRequest::fault);
+    request.send();
+    request.cancel();
+    HttpRequest later(QUrl(QStringLiteral("ftp://x/y")), HttpRequest::Method::Get);
+    QSignalSpy laterFault(&later, &HttpRequest::fault);
+    later.send();
+    QVERIFY(laterFault.wait());
+    QCOMPARE(fault.count(), 0);
+}
+
+void tst_HttpRequest::severalInFlightEachGetTheirOwnReply()
+{
+    // The first requests are answered last.
+    m_server->route(QStringLiteral("/echo"), [](const ReceivedRequest& request) {
+        const int n = request.formValue(QStringLiteral("v")).value_or(QStringLiteral("0")).toInt();
+        return echoValue(request).delayed((5 - n) * 30);
+    });
+    std::vector<std::unique_ptr<HttpRequest>> requests;
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (int n = 0; n < 5; ++n) {
+        auto request = std::make_unique<HttpRequest>(m_server->url(QStringLiteral("/echo")),
+                                                     n % 2 ? HttpRequest::Method::Post
+                                                           : HttpRequest::Method::Get);
+        request->setVariable(QStringLiteral("v"), QString::number(n));
+        spies.push_back(std::make_unique<QSignalSpy>(request.get(), &HttpRequest::result));
+        request->send();
+        requests.push_back(std::move(request));
+    }
+    for (int n = 0; n < 5; ++n) {
+        QTRY_COMPARE(spies[n]->count(), 1);
+        QCOMPARE(spies[n]->at(0).at(0).toString(), QString::number(n));
+    }
+}
+
+void tst_HttpRequest::oneObjectDeliversEveryCallInFlight()
+{
+    m_server->route(QStringLiteral("/echo"), [](const ReceivedRequest& request) {
+        const bool slow = request.formValue(QStringLiteral("v")) == QStringLiteral("slow");
+        return echoValue(request).delayed(slow ? 150 : 0);
+    });
+    HttpRequest request(m_server->url(QStringLiteral("/echo")), HttpRequest::Method::Get);
+    QSignalSpy result(&request, &HttpRequest::result);
+    request.setVariable(QStringLiteral("v"), QStringLiteral("slow"));
+    request.send();
+    request.setVariable(QStringLiteral("v"), QStringLiteral("fast"));
+    request.send();
+    QCOMPARE(request.pendingCount(), 2);
+    QTRY_COMPARE(result.count(), 2);
+    QCOMPARE(result.at(0).at(0).toString(), QStringLiteral("fast"));
+    QCOMPARE(result.at(1).at(0).toString(), QStringLiteral("slow"));
+    QCOMPARE(request.pendingCount(), 0);
+}
+
+void tst_HttpRequest::handlerMayDeleteTheRequest()
+{
+    m_server->route(QStringLiteral("/x"), CannedReply::text(QStringLiteral("x")));
+    auto* request = new HttpRequest(m_server->url(QStringLiteral("/x")), HttpRequest::Method::Get);
+    bool delivered = false;
+    connect(request, &HttpRequest::result, this, [&delivered, request] {
+        delivered = true;
+        delete request;
+    });
+    request->send();
+    QTRY_VERIFY(delivered);
+
+    auto* refused = new HttpRequest(QUrl(QStringLiteral("file:///x")), HttpRequest::Method::Get);
+    bool faulted = false;
+    connect(refused, &HttpRequest::fault, this, [&faulted, refused] {
+        faulted = true;
+        delete refused;
+    });
+    refused->send();
+    QTRY_VERIFY(faulted);
+}
+
+void tst_HttpRequest::faultMessagesHoldNoSecret()
+{
+    m_server->route(QStringLiteral("/api.php"), CannedReply::statusOnly(500));
+    HttpRequest request(m_server->url(QStringLiteral("/api.php?key=0123456789abcdef")),
+                        HttpRequest::Method::Get);
+    request.setVariables({{QStringLiteral("method"), QStringLiteral("drawings.searchTutorials")},
+                          {QStringLiteral("token"), QStringLiteral("s3cr3t-t0ken")}});
+    QSignalSpy fault(&request, &HttpRequest::fault);
+    request.send();
+    QVERIFY(fault.wait());
+    const QString message = fault.at(0).at(0).toString();
+    QVERIFY2(!message.contains(QStringLiteral("s3cr3t")), qPrintable(message));
+    QVERIFY2(!message.contains(QStringLiteral("0123456789abcdef")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("drawings.searchTutorials")), qPrintable(message));
+}
+
+void tst_HttpRequest::scrubSecrets_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("query") << QStringLiteral("http://h/api.php?method=m&token=abc123&page=1")
+                           << QStringLiteral("http://h/api.php?method=m&token=***&page=1");
+    QTest::newRow("key first") << QStringLiteral("key=feedbeef") << QStringLiteral("key=***");
+    QTest::newRow("any case") << QStringLiteral("?Token=ABC") << QStringLiteral("?Token=***");
+    QTest::newRow("api_key") << QStringLiteral("api_key=zz x") << QStringLiteral("api_key=*** x");
+    QTest::newRow("encoded equals")
+        << QStringLiteral("token%3Dabc&b") << QStringLiteral("token%3D***&b");
+    QTest::newRow("other names stay") << QStringLiteral("monkey=1&tokens=2&keyword=cat")
+                                      << QStringLiteral("monkey=1&tokens=2&keyword=cat");
+}
+
+void tst_HttpRequest::scrubSecrets()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(platform::net::scrubSecrets(text), expected);
+}
+
+QTEST_GUILESS_MAIN(tst_HttpRequest)
+#include "tst_HttpRequest.moc"
