@@ -1,5 +1,6 @@
 #include "platform/device/DesktopAnalytics.h"
 
+#include "platform/core/UncaughtError.h"
 #include "platform/device/Runtime.h"
 
 #include <QDateTime>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -30,6 +30,9 @@ QString DesktopAnalytics::filePath() const
 void DesktopAnalytics::startSession(const QString& appKey)
 {
     m_sessionStarted = true;
+    if (!appKey.isEmpty()) {
+        platform::core::registerSecret(appKey);
+    }
     // The key itself is a deployment secret: only whether one was given is kept.
     append(QStringLiteral("session"), {{QStringLiteral("hasAppKey"), !appKey.isEmpty()}});
 }
@@ -62,22 +65,13 @@ void DesktopAnalytics::endTimedEvent(const QString& name, const QVariantMap& par
 
 void DesktopAnalytics::logError(const QString& errorId, const QString& message)
 {
-    const QString safe = scrubSecrets(message);
+    const QString safe = platform::core::scrubSecrets(message);
     append(QStringLiteral("error"),
            {{QStringLiteral("id"), errorId}, {QStringLiteral("message"), safe}});
     const QByteArray report =
         QStringLiteral("Error report %1: %2\n").arg(errorId, safe).toLocal8Bit();
     std::fwrite(report.constData(), 1, static_cast<size_t>(report.size()), stderr);
     std::fflush(stderr);
-}
-
-QString DesktopAnalytics::scrubSecrets(const QString& text)
-{
-    static const QRegularExpression secret(QStringLiteral("\\b(key|token)=[^&\\s\"']*"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    QString scrubbed = text;
-    scrubbed.replace(secret, QStringLiteral("\\1=***"));
-    return scrubbed;
 }
 
 void DesktopAnalytics::append(const QString& kind, const QVariantMap& fields)

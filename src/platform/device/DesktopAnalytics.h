@@ -11,8 +11,8 @@ namespace platform::device {
 // "analytics.jsonl" in the data folder). Each line has "time" (ISO 8601, UTC) and "kind"
 // ("session", "event", "timedEvent", "endTimedEvent" or "error"), then "name" and "params",
 // or "id" and "message" for errors; an ended timed event adds "durationMs". The application
-// key is never written, and key=/token= values in error texts are masked. Error reports also
-// go to standard error.
+// key is never written (and is kept out of every error report); error texts lose their
+// key=/token= values and known secrets. Error reports also go to standard error.
 class DesktopAnalytics final : public Analytics {
     Q_OBJECT
 
@@ -31,9 +31,6 @@ public:
     void logTimedEvent(const QString& name, const QVariantMap& params = {}) override;
     void endTimedEvent(const QString& name, const QVariantMap& params = {}) override;
     void logError(const QString& errorId, const QString& message) override;
-
-    // Masks the values of key= and token= in a text, so that a report never carries them.
-    static QString scrubSecrets(const QString& text);
 
 private:
     void append(const QString& kind, const QVariantMap& fields);
