@@ -1,9 +1,11 @@
 #include "platform/net/FormEncoding.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/net/NetworkAccess.h"
 #include "platform/net/Secrets.h"
 
 #include "TestHttpServer.h"
 
+#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -50,6 +52,8 @@ private slots:
     void followsRedirectsWithinHttp_data();
     void followsRedirectsWithinHttp();
     void timeoutIsAFault();
+    void oversizedReplyIsAFault();
+    void usesTheInjectedManager();
     void refusedUrlsFaultLater_data();
     void refusedUrlsFaultLater();
     void cancelDeliversNothing();
@@ -219,6 +223,33 @@ void tst_HttpRequest::timeoutIsAFault()
     QCOMPARE(result.count(), 0);
     QVERIFY2(fault.at(0).at(0).toString().contains(QStringLiteral("150 ms")),
              qPrintable(fault.at(0).at(0).toString()));
+}
+
+void tst_HttpRequest::oversizedReplyIsAFault()
+{
+    m_server->route(QStringLiteral("/big"), CannedReply::text(QString(4096, QLatin1Char('x'))));
+    HttpRequest request(m_server->url(QStringLiteral("/big")), HttpRequest::Method::Get);
+    request.setMaxReplyBytes(1024);
+    QSignalSpy result(&request, &HttpRequest::result);
+    QSignalSpy fault(&request, &HttpRequest::fault);
+    request.send();
+    QVERIFY(fault.wait());
+    QCOMPARE(result.count(), 0);
+}
+
+void tst_HttpRequest::usesTheInjectedManager()
+{
+    m_server->route(QStringLiteral("/x"), CannedReply::text(QStringLiteral("x")));
+    QNetworkAccessManager manager;
+    QSignalSpy finished(&manager, &QNetworkAccessManager::finished);
+    platform::net::NetworkAccess::setManager(&manager);
+    HttpRequest request(m_server->url(QStringLiteral("/x")), HttpRequest::Method::Get);
+    QSignalSpy result(&request, &HttpRequest::result);
+    request.send();
+    QVERIFY(result.wait());
+    platform::net::NetworkAccess::setManager(nullptr);
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(platform::net::NetworkAccess::manager() != &manager);
 }
 
 void tst_HttpRequest::refusedUrlsFaultLater_data()
