@@ -132,6 +132,28 @@ private slots:
         QCOMPARE(changes.count(), 2);
     }
 
+    void fullScreenReachesTheMainWindow()
+    {
+        Runtime& runtime = Runtime::instance();
+        QWidget window;
+        runtime.setMainWindow(&window);
+        runtime.setFullScreen(true);
+        QVERIFY(window.windowState().testFlag(Qt::WindowFullScreen));
+        QVERIFY2(!window.isVisible(), "a hidden window is not shown by the request");
+
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        runtime.setFullScreen(false);
+        QTRY_VERIFY(!window.isFullScreen());
+        QVERIFY(!runtime.isFullScreen());
+
+        // The window's own changes are followed too.
+        window.showFullScreen();
+        QTRY_VERIFY(runtime.isFullScreen());
+        window.showNormal();
+        QTRY_VERIFY(!runtime.isFullScreen());
+    }
+
     void lifecycleMomentsAreSignalled()
     {
         Runtime& runtime = Runtime::instance();

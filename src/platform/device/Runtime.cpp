@@ -193,9 +193,7 @@ void Runtime::setMainWindow(QWidget* window)
     m_mainWindow = window;
     if (window != nullptr) {
         window->installEventFilter(this);
-        if (m_fullScreen) {
-            window->showFullScreen();
-        }
+        applyFullScreen();
     }
     noteOrientation();
 }
@@ -207,18 +205,29 @@ bool Runtime::isFullScreen() const
 
 void Runtime::setFullScreen(bool fullScreen)
 {
-    if (m_mainWindow != nullptr && m_mainWindow->isVisible()) {
-        if (fullScreen) {
+    if (m_fullScreen != fullScreen) {
+        m_fullScreen = fullScreen;
+        emit fullScreenChange(fullScreen);
+    }
+    applyFullScreen();
+}
+
+void Runtime::applyFullScreen()
+{
+    if (m_mainWindow == nullptr || m_mainWindow->isFullScreen() == m_fullScreen) {
+        return;
+    }
+    if (m_mainWindow->isVisible()) {
+        if (m_fullScreen) {
             m_mainWindow->showFullScreen();
         } else {
             m_mainWindow->showNormal();
         }
+    } else {
+        // A hidden window takes the state now and shows with it later.
+        m_mainWindow->setWindowState(
+            m_mainWindow->windowState().setFlag(Qt::WindowFullScreen, m_fullScreen));
     }
-    if (m_fullScreen == fullScreen) {
-        return;
-    }
-    m_fullScreen = fullScreen;
-    emit fullScreenChange(fullScreen);
 }
 
 Runtime::Orientation Runtime::orientation() const

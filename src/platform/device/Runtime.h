@@ -114,6 +114,7 @@ protected:
 private:
     Runtime() = default;
     void noteOrientation();
+    void applyFullScreen();
 
     std::optional<QString> m_platformVersion;
     std::optional<QString> m_osName;
