@@ -3,6 +3,27 @@
 
 set(TUTORIALS_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/src)
 
+# Off while several people work in one tree: a test or benchmark whose sources are not written
+# yet is skipped with a warning. scripts/test turns it on, so CI never skips one.
+option(TUTORIALS_STRICT "Fail when a test or benchmark names a missing source" OFF)
+
+function(tutorials_sources_present out)
+    set(present TRUE)
+    foreach(src ${ARGN})
+        if(NOT IS_ABSOLUTE ${src})
+            set(src ${CMAKE_CURRENT_SOURCE_DIR}/${src})
+        endif()
+        if(NOT EXISTS ${src})
+            set(present FALSE)
+            if(TUTORIALS_STRICT)
+                message(FATAL_ERROR "Missing source: ${src}")
+            endif()
+            message(WARNING "Skipped a target: missing source ${src}")
+        endif()
+    endforeach()
+    set(${out} ${present} PARENT_SCOPE)
+endfunction()
+
 # tutorials_library(<target> [DEPS <targets>...])
 # A static library of every .cpp/.h in the calling folder; an interface library while the
 # folder has no .cpp yet.
@@ -26,6 +47,10 @@ endfunction()
 # One Qt Test program, run off-screen by ctest.
 function(tutorials_test name)
     cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    tutorials_sources_present(present ${ARG_SOURCES})
+    if(NOT present)
+        return()
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
     target_include_directories(${name} PRIVATE ${TUTORIALS_SOURCE_ROOT} ${CMAKE_CURRENT_SOURCE_DIR}
@@ -41,6 +66,10 @@ endfunction()
 # tutorials_benchmark(<name> SOURCES <files>... LIBS <targets>...)
 function(tutorials_benchmark name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    tutorials_sources_present(present ${ARG_SOURCES})
+    if(NOT present)
+        return()
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
     target_include_directories(${name} PRIVATE ${TUTORIALS_SOURCE_ROOT})
