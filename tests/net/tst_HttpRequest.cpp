@@ -1,7 +1,6 @@
 #include "platform/net/FormEncoding.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/NetworkAccess.h"
-#include "platform/net/Secrets.h"
 
 #include "TestHttpServer.h"
 
@@ -62,8 +61,6 @@ private slots:
     void oneObjectDeliversEveryCallInFlight();
     void handlerMayDeleteTheRequest();
     void faultMessagesHoldNoSecret();
-    void scrubSecrets_data();
-    void scrubSecrets();
 
 private:
     std::unique_ptr<TestHttpServer> m_server;
@@ -402,28 +399,6 @@ void tst_HttpRequest::faultMessagesHoldNoSecret()
     QVERIFY2(!message.contains(QStringLiteral("s3cr3t")), qPrintable(message));
     QVERIFY2(!message.contains(QStringLiteral("0123456789abcdef")), qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("drawings.searchTutorials")), qPrintable(message));
-}
-
-void tst_HttpRequest::scrubSecrets_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("query") << QStringLiteral("http://h/api.php?method=m&token=abc123&page=1")
-                           << QStringLiteral("http://h/api.php?method=m&token=***&page=1");
-    QTest::newRow("key first") << QStringLiteral("key=feedbeef") << QStringLiteral("key=***");
-    QTest::newRow("any case") << QStringLiteral("?Token=ABC") << QStringLiteral("?Token=***");
-    QTest::newRow("api_key") << QStringLiteral("api_key=zz x") << QStringLiteral("api_key=*** x");
-    QTest::newRow("encoded equals")
-        << QStringLiteral("token%3Dabc&b") << QStringLiteral("token%3D***&b");
-    QTest::newRow("other names stay") << QStringLiteral("monkey=1&tokens=2&keyword=cat")
-                                      << QStringLiteral("monkey=1&tokens=2&keyword=cat");
-}
-
-void tst_HttpRequest::scrubSecrets()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, expected);
-    QCOMPARE(platform::net::scrubSecrets(text), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_HttpRequest)

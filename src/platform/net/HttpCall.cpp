@@ -1,7 +1,7 @@
 #include "platform/net/HttpCall.h"
 
+#include "platform/core/UncaughtError.h"
 #include "platform/net/NetworkAccess.h"
-#include "platform/net/Secrets.h"
 #include "platform/net/UrlPolicy.h"
 
 #include <QNetworkAccessManager>
@@ -149,7 +149,7 @@ void HttpCall::releaseReply()
 
 QString HttpCall::describe(const QString& reason) const
 {
-    return scrubSecrets(
+    return core::scrubSecrets(
         QStringLiteral("%1 (%2 %3)")
             .arg(reason, QString::fromLatin1(m_verb), m_currentUrl.toString(QUrl::RemoveUserInfo)));
 }

@@ -1,8 +1,8 @@
 #include "platform/net/ImageLoader.h"
 
+#include "platform/core/UncaughtError.h"
 #include "platform/net/ContentCache.h"
 #include "platform/net/HttpCall.h"
-#include "platform/net/Secrets.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -75,7 +75,7 @@ void ImageLoader::load(const QUrl& url)
         if (image.isNull()) {
             finishWith(
                 {},
-                scrubSecrets(
+                core::scrubSecrets(
                     QStringLiteral("Not an image: %1").arg(m_url.toString(QUrl::RemoveUserInfo))));
             return;
         }
