@@ -74,10 +74,16 @@ private slots:
         QCOMPARE(runtime.storageDir(), dataDir.path());
     }
 
-    void applicationDirHoldsTheAssetsByDefault()
+    void applicationDirIsTheSourceTreeWhenRunFromTheBuild()
     {
+        // A program in the build folder has no assets/ beside it: the source tree's count.
+        QTemporaryDir tree;
+        QVERIFY(QDir(tree.path()).mkdir("assets"));
+        const QByteArray saved = qgetenv("TUTORIALS_SOURCE_DIR");
+        qputenv("TUTORIALS_SOURCE_DIR", tree.path().toLocal8Bit());
         const QString dir = Runtime::instance().applicationDir();
-        QVERIFY2(QDir(dir).exists("assets"), qPrintable(dir));
+        qputenv("TUTORIALS_SOURCE_DIR", saved);
+        QCOMPARE(dir, QDir(tree.path()).canonicalPath());
     }
 
     void orientationFollowsTheMainWindow()
