@@ -1,0 +1,76 @@
+#include "platform/display/FilterPainter.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <cmath>
+
+namespace platform::display {
+
+QRect deviceArea(const QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    if (!device) {
+        return QRect();
+    }
+    const double ratio = device->devicePixelRatioF();
+    return QRect(0, 0, static_cast<int>(std::ceil(device->width() * ratio)),
+                 static_cast<int>(std::ceil(device->height() * ratio)));
+}
+
+std::vector<BoxBlur> deviceBlurs(const QTransform& deviceTransform,
+                                 const std::vector<BlurFilter>& filters)
+{
+    const double scaleX = std::hypot(deviceTransform.m11(), deviceTransform.m12());
+    const double scaleY = std::hypot(deviceTransform.m21(), deviceTransform.m22());
+    std::vector<BoxBlur> blurs;
+    for (const BlurFilter& filter : filters) {
+        blurs.push_back(BoxBlur::fromFilter(filter, scaleX, scaleY));
+    }
+    return blurs;
+}
+
+void drawAtDevicePixels(QPainter& painter, const QImage& image, const QPoint& topLeft,
+                        const QRect& source)
+{
+    const QPaintDevice* device = painter.device();
+    const double ratio = device ? device->devicePixelRatioF() : 1.0;
+    painter.save();
+    painter.setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
+    if (source.isNull()) {
+        painter.drawImage(QPointF(topLeft), image);
+    } else {
+        painter.drawImage(QPointF(topLeft + source.topLeft()), image, source);
+    }
+    painter.restore();
+}
+
+void paintThroughFilters(QPainter& painter, const QRectF& localBounds,
+                         const std::vector<BlurFilter>& filters,
+                         const std::function<void(QPainter&)>& content)
+{
+    if (localBounds.isNull()) {
+        return;
+    }
+    const QTransform device = painter.deviceTransform();
+    const std::vector<BoxBlur> blurs = deviceBlurs(device, filters);
+    const QMargins spread = blurSpread(blurs);
+    const QRect wanted = device.mapRect(localBounds).toAlignedRect().marginsAdded(spread);
+    // Only what can reach the visible area is painted.
+    const QRect area = wanted & deviceArea(painter).marginsAdded(spread);
+    if (area.isEmpty()) {
+        return;
+    }
+    QImage offscreen(area.size(), QImage::Format_ARGB32_Premultiplied);
+    offscreen.fill(Qt::transparent);
+    {
+        QPainter inner(&offscreen);
+        inner.setRenderHints(painter.renderHints());
+        inner.setTransform(device * QTransform::fromTranslate(-area.x(), -area.y()));
+        content(inner);
+    }
+    applyBlurs(offscreen, blurs);
+    drawAtDevicePixels(painter, offscreen, area.topLeft());
+}
+
+} // namespace platform::display

@@ -1,0 +1,570 @@
+#include "platform/display/GraphicsRaster.h"
+
+#include "platform/display/FilterPainter.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::display {
+
+namespace {
+
+// Cached rasters of all shapes together stay under this many bytes; the least recently
+// painted give theirs up first.
+constexpr std::size_t kBudgetBytes = std::size_t(384) << 20;
+constexpr int kMaxSide = 8192;
+constexpr qint64 kMaxPixels = qint64(40) << 20;
+
+std::list<GraphicsRaster*>& lru()
+{
+    static std::list<GraphicsRaster*> list;
+    return list;
+}
+
+std::size_t& totalBytes()
+{
+    static std::size_t bytes = 0;
+    return bytes;
+}
+
+QPen penFor(double width, std::uint32_t rgb)
+{
+    QPen pen(QColor::fromRgb(rgb & 0xffffffu));
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    if (width < 1.0) {
+        pen.setWidthF(0.0); // one device pixel, whatever the scale
+        pen.setCosmetic(true);
+    } else {
+        pen.setWidthF(width);
+    }
+    return pen;
+}
+
+QBrush brushFor(const Graphics::Fill& fill)
+{
+    if (!fill.gradient) {
+        return QBrush(fill.color);
+    }
+    if (fill.colors.empty()) {
+        return QBrush(Qt::NoBrush);
+    }
+    QGradientStops stops;
+    for (std::size_t i = 0; i < fill.colors.size(); ++i) {
+        stops.append(QGradientStop(fill.ratios[i], fill.colors[i]));
+    }
+    QBrush brush;
+    if (fill.type == GradientType::Radial) {
+        QRadialGradient gradient(QPointF(0, 0), 819.2);
+        gradient.setStops(stops);
+        gradient.setSpread(QGradient::PadSpread);
+        brush = QBrush(gradient);
+    } else {
+        QLinearGradient gradient(QPointF(-819.2, 0), QPointF(819.2, 0));
+        gradient.setStops(stops);
+        gradient.setSpread(QGradient::PadSpread);
+        brush = QBrush(gradient);
+    }
+    brush.setTransform(fill.matrix);
+    return brush;
+}
+
+QPointF pointOf(const Graphics::Command& command)
+{
+    return QPointF(command.a, command.b);
+}
+
+void strokeOnto(QImage& image, const QTransform& transform, const QPainterPath& path,
+                const QPen& pen)
+{
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(transform);
+    painter.strokePath(path, pen);
+}
+
+void clearRect(QImage& image, const QRect& rect)
+{
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect, Qt::transparent);
+}
+
+void copyInto(QImage& target, const QPoint& at, const QImage& source, const QRect& from)
+{
+    QPainter painter(&target);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(at, source, from);
+}
+
+QImage blankImage(const QSize& size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+} // namespace
+
+void paintGraphicsDirect(QPainter& painter, const Graphics& graphics)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double opacity = painter.opacity();
+    bool runActive = false;
+    QPen pen;
+    double runAlpha = 1.0;
+    QPainterPath run;
+    bool fillActive = false;
+    QBrush brush;
+    QPainterPath fill;
+    fill.setFillRule(Qt::OddEvenFill);
+    QPointF pos;
+
+    auto flushRun = [&]() {
+        if (runActive && !run.isEmpty()) {
+            painter.setOpacity(opacity * runAlpha);
+            painter.strokePath(run, pen);
+            painter.setOpacity(opacity);
+        }
+        runActive = false;
+        run = QPainterPath();
+    };
+    auto settleFill = [&]() {
+        if (fillActive) {
+            painter.fillPath(fill, brush);
+        }
+        fillActive = false;
+        fill = QPainterPath();
+        fill.setFillRule(Qt::OddEvenFill);
+    };
+    for (const Graphics::Command& command : graphics.commands()) {
+        switch (command.op) {
+        case Graphics::Op::LineStyle:
+            flushRun();
+            runActive = true;
+            pen = penFor(command.a, static_cast<std::uint32_t>(command.b));
+            runAlpha = command.c;
+            break;
+        case Graphics::Op::NoLineStyle:
+            flushRun();
+            break;
+        case Graphics::Op::BeginFill:
+            settleFill();
+            fillActive = true;
+            brush = brushFor(graphics.fills()[static_cast<std::size_t>(command.fillIndex)]);
+            fill.moveTo(pos);
+            break;
+        case Graphics::Op::EndFill:
+            settleFill();
+            break;
+        case Graphics::Op::MoveTo:
+            pos = pointOf(command);
+            if (runActive) {
+                run.moveTo(pos);
+            }
+            if (fillActive) {
+                fill.moveTo(pos);
+            }
+            break;
+        case Graphics::Op::LineTo:
+        case Graphics::Op::CurveTo: {
+            const bool curve = command.op == Graphics::Op::CurveTo;
+            const QPointF to = curve ? QPointF(command.c, command.d) : pointOf(command);
+            if (runActive) {
+                if (run.elementCount() == 0) {
+                    run.moveTo(pos);
+                }
+                curve ? run.quadTo(pointOf(command), to) : run.lineTo(to);
+            }
+            if (fillActive) {
+                curve ? fill.quadTo(pointOf(command), to) : fill.lineTo(to);
+            }
+            pos = to;
+            break;
+        }
+        }
+    }
+    settleFill();
+    flushRun();
+    painter.restore();
+}
+
+GraphicsRaster::GraphicsRaster() = default;
+
+GraphicsRaster::~GraphicsRaster()
+{
+    release();
+}
+
+std::size_t GraphicsRaster::byteSize() const
+{
+    return static_cast<std::size_t>(m_settled.sizeInBytes() + m_active.sizeInBytes() +
+                                    m_tailBackup.sizeInBytes() + m_composite.sizeInBytes() +
+                                    m_blurred.sizeInBytes());
+}
+
+void GraphicsRaster::release()
+{
+    totalBytes() -= std::min(totalBytes(), byteSize());
+    m_settled = QImage();
+    m_active = QImage();
+    m_tailBackup = QImage();
+    m_composite = QImage();
+    m_blurred = QImage();
+    m_valid = false;
+    if (m_inLru) {
+        lru().erase(m_lru);
+        m_inLru = false;
+    }
+}
+
+void GraphicsRaster::touch()
+{
+    if (m_inLru) {
+        lru().splice(lru().begin(), lru(), m_lru);
+    } else {
+        lru().push_front(this);
+        m_lru = lru().begin();
+        m_inLru = true;
+    }
+    while (totalBytes() > kBudgetBytes && lru().back() != this) {
+        lru().back()->release();
+    }
+}
+
+bool GraphicsRaster::paint(QPainter& painter, const Graphics& graphics,
+                           const std::vector<BlurFilter>& filters)
+{
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale) {
+        release();
+        return false;
+    }
+    const double scaleX = device.m11();
+    const double scaleY = device.m22();
+    if (!std::isfinite(scaleX) || !std::isfinite(scaleY) || std::abs(scaleX) < 1e-6 ||
+        std::abs(scaleY) < 1e-6 || !std::isfinite(device.dx()) || !std::isfinite(device.dy())) {
+        release();
+        return false;
+    }
+    const double wholeX = std::floor(device.dx());
+    const double wholeY = std::floor(device.dy());
+    const double fractionX = device.dx() - wholeX;
+    const double fractionY = device.dy() - wholeY;
+    std::vector<BoxBlur> blurs;
+    for (const BoxBlur& blur : deviceBlurs(device, filters)) {
+        if (!blur.isIdentity()) {
+            blurs.push_back(blur);
+        }
+    }
+
+    const QRectF bounds = graphics.bounds();
+    if (bounds.isNull()) {
+        return true;
+    }
+    const QTransform key(scaleX, 0, 0, scaleY, fractionX, fractionY);
+    const QRect needed =
+        key.mapRect(bounds).toAlignedRect().adjusted(-2, -2, 2, 2).marginsAdded(blurSpread(blurs));
+    if (needed.width() > kMaxSide || needed.height() > kMaxSide ||
+        qint64(needed.width()) * needed.height() > kMaxPixels) {
+        release();
+        return false;
+    }
+
+    const bool sameKey = m_valid && scaleX == m_scaleX && scaleY == m_scaleY &&
+                         std::abs(fractionX - m_fractionX) < 1e-9 &&
+                         std::abs(fractionY - m_fractionY) < 1e-9 &&
+                         graphics.generation() == m_generation && blurs == m_blurs &&
+                         m_consumed <= graphics.commands().size();
+    if (!sameKey) {
+        m_scaleX = scaleX;
+        m_scaleY = scaleY;
+        m_fractionX = fractionX;
+        m_fractionY = fractionY;
+        m_generation = graphics.generation();
+        m_blurs = blurs;
+        reset(needed.adjusted(-32, -32, 32, 32));
+    } else if (!m_extent.contains(needed)) {
+        grow(needed);
+    }
+    consume(graphics);
+    if (!m_blurs.empty()) {
+        updateFiltered();
+    }
+    m_dirty = QRect();
+    touch();
+
+    const QPoint origin(static_cast<int>(wholeX) + m_extent.x(),
+                        static_cast<int>(wholeY) + m_extent.y());
+    if (!m_blurs.empty()) {
+        drawAtDevicePixels(painter, m_blurred, origin);
+        return true;
+    }
+    drawAtDevicePixels(painter, m_settled, origin);
+    if (m_fill.active) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(m_fill.path, m_fill.brush);
+        painter.restore();
+    }
+    if (m_run.active && !m_activeRect.isEmpty()) {
+        painter.save();
+        painter.setOpacity(painter.opacity() * m_run.alpha);
+        drawAtDevicePixels(painter, m_active, origin, m_activeRect);
+        painter.restore();
+    }
+    return true;
+}
+
+void GraphicsRaster::reset(const QRect& extent)
+{
+    release();
+    m_extent = extent;
+    m_toCache =
+        QTransform(m_scaleX, 0, 0, m_scaleY, m_fractionX - extent.x(), m_fractionY - extent.y());
+    m_settled = blankImage(extent.size());
+    m_active = blankImage(extent.size());
+    if (!m_blurs.empty()) {
+        m_composite = blankImage(extent.size());
+        m_blurred = blankImage(extent.size());
+    }
+    m_activeRect = QRect();
+    m_tailBackup = QImage();
+    m_tailRect = QRect();
+    m_dirty = QRect();
+    m_consumed = 0;
+    m_pos = QPointF();
+    m_run = Run();
+    m_fill = OpenFill();
+    m_valid = true;
+    totalBytes() += byteSize();
+}
+
+void GraphicsRaster::grow(const QRect& needed)
+{
+    QRect extent = m_extent.united(needed);
+    const int marginX = std::max(64, extent.width() / 4);
+    const int marginY = std::max(64, extent.height() / 4);
+    extent.adjust(-marginX, -marginY, marginX, marginY);
+    const QPoint shift = m_extent.topLeft() - extent.topLeft();
+    totalBytes() -= std::min(totalBytes(), byteSize());
+
+    auto moved = [&](const QImage& old) {
+        QImage image = blankImage(extent.size());
+        if (!old.isNull()) {
+            copyInto(image, shift, old, old.rect());
+        }
+        return image;
+    };
+    m_settled = moved(m_settled);
+    m_active = moved(m_active);
+    if (!m_blurs.empty()) {
+        m_composite = blankImage(extent.size());
+        m_blurred = blankImage(extent.size());
+    }
+    m_activeRect.translate(shift);
+    m_tailRect.translate(shift);
+    m_extent = extent;
+    m_toCache =
+        QTransform(m_scaleX, 0, 0, m_scaleY, m_fractionX - extent.x(), m_fractionY - extent.y());
+    m_dirty = m_settled.rect();
+    totalBytes() += byteSize();
+}
+
+QRect GraphicsRaster::cacheRectOf(const QRectF& localRect, double margin) const
+{
+    const int m = static_cast<int>(std::ceil(margin));
+    return m_toCache.mapRect(localRect).toAlignedRect().adjusted(-m, -m, m, m) & m_settled.rect();
+}
+
+void GraphicsRaster::markDirty(const QRect& rect)
+{
+    m_dirty |= rect;
+}
+
+void GraphicsRaster::restoreTail()
+{
+    if (m_tailRect.isEmpty()) {
+        return;
+    }
+    copyInto(m_active, m_tailRect.topLeft(), m_tailBackup, m_tailBackup.rect());
+    markDirty(m_tailRect);
+    m_tailRect = QRect();
+    m_tailBackup = QImage();
+}
+
+namespace {
+
+double penMargin(const QPen& pen, double scaleX, double scaleY)
+{
+    if (pen.isCosmetic() || pen.widthF() <= 0.0) {
+        return 2.0;
+    }
+    return pen.widthF() * std::max(std::abs(scaleX), std::abs(scaleY)) / 2.0 + 2.0;
+}
+
+} // namespace
+
+void GraphicsRaster::strokeChunk()
+{
+    if (m_run.chunkSegments == 0) {
+        return;
+    }
+    strokeOnto(m_active, m_toCache, m_run.chunk, m_run.pen);
+    const QRect rect =
+        cacheRectOf(m_run.chunk.controlPointRect(), penMargin(m_run.pen, m_scaleX, m_scaleY));
+    m_activeRect |= rect;
+    markDirty(rect);
+}
+
+void GraphicsRaster::saveAndStrokeTail()
+{
+    if (!m_run.active || m_run.chunkSegments == 0) {
+        return;
+    }
+    const QRect rect =
+        cacheRectOf(m_run.chunk.controlPointRect(), penMargin(m_run.pen, m_scaleX, m_scaleY));
+    if (rect.isEmpty()) {
+        return;
+    }
+    m_tailBackup = m_active.copy(rect);
+    m_tailRect = rect;
+    strokeChunk();
+}
+
+void GraphicsRaster::flushRun()
+{
+    if (!m_run.active) {
+        return;
+    }
+    strokeChunk();
+    if (!m_activeRect.isEmpty()) {
+        {
+            QPainter painter(&m_settled);
+            painter.setOpacity(m_run.alpha);
+            painter.drawImage(m_activeRect.topLeft(), m_active, m_activeRect);
+        }
+        clearRect(m_active, m_activeRect);
+        markDirty(m_activeRect);
+    }
+    m_activeRect = QRect();
+    m_run = Run();
+}
+
+void GraphicsRaster::settleFill()
+{
+    if (!m_fill.active) {
+        return;
+    }
+    {
+        QPainter painter(&m_settled);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setTransform(m_toCache);
+        painter.fillPath(m_fill.path, m_fill.brush);
+    }
+    markDirty(cacheRectOf(m_fill.path.controlPointRect(), 2.0));
+    m_fill = OpenFill();
+}
+
+void GraphicsRaster::consume(const Graphics& graphics)
+{
+    const auto& commands = graphics.commands();
+    if (m_consumed >= commands.size()) {
+        return;
+    }
+    restoreTail();
+    for (; m_consumed < commands.size(); ++m_consumed) {
+        const Graphics::Command& command = commands[m_consumed];
+        switch (command.op) {
+        case Graphics::Op::LineStyle:
+            flushRun();
+            m_run.active = true;
+            m_run.pen = penFor(command.a, static_cast<std::uint32_t>(command.b));
+            m_run.alpha = command.c;
+            break;
+        case Graphics::Op::NoLineStyle:
+            flushRun();
+            break;
+        case Graphics::Op::BeginFill:
+            settleFill();
+            m_fill.active = true;
+            m_fill.brush = brushFor(graphics.fills()[static_cast<std::size_t>(command.fillIndex)]);
+            m_fill.path = QPainterPath();
+            m_fill.path.setFillRule(Qt::OddEvenFill);
+            m_fill.path.moveTo(m_pos);
+            break;
+        case Graphics::Op::EndFill:
+            settleFill();
+            break;
+        case Graphics::Op::MoveTo:
+            m_pos = pointOf(command);
+            if (m_run.active) {
+                m_run.chunk.moveTo(m_pos);
+            }
+            if (m_fill.active) {
+                m_fill.path.moveTo(m_pos);
+            }
+            break;
+        case Graphics::Op::LineTo:
+        case Graphics::Op::CurveTo: {
+            const bool curve = command.op == Graphics::Op::CurveTo;
+            const QPointF to = curve ? QPointF(command.c, command.d) : pointOf(command);
+            if (m_run.active) {
+                if (m_run.chunk.elementCount() == 0) {
+                    m_run.chunk.moveTo(m_pos);
+                }
+                curve ? m_run.chunk.quadTo(pointOf(command), to) : m_run.chunk.lineTo(to);
+                ++m_run.chunkSegments;
+            }
+            if (m_fill.active) {
+                curve ? m_fill.path.quadTo(pointOf(command), to) : m_fill.path.lineTo(to);
+            }
+            m_pos = to;
+            if (m_run.active && m_run.chunkSegments >= CHUNK_SEGMENTS) {
+                strokeChunk();
+                m_run.chunk = QPainterPath();
+                m_run.chunk.moveTo(m_pos);
+                m_run.chunkSegments = 0;
+            }
+            break;
+        }
+        }
+    }
+    if (m_fill.active) {
+        markDirty(cacheRectOf(m_fill.path.controlPointRect(), 2.0));
+    }
+    saveAndStrokeTail();
+}
+
+void GraphicsRaster::updateFiltered()
+{
+    const QRect rect = m_dirty & m_composite.rect();
+    if (rect.isEmpty()) {
+        return;
+    }
+    {
+        QPainter painter(&m_composite);
+        painter.setClipRect(rect);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(rect.topLeft(), m_settled, rect);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (m_fill.active) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setTransform(m_toCache);
+            painter.fillPath(m_fill.path, m_fill.brush);
+            painter.resetTransform();
+        }
+        if (m_run.active) {
+            painter.setOpacity(m_run.alpha);
+            painter.drawImage(rect.topLeft(), m_active, rect);
+        }
+    }
+    blurRegion(m_composite, m_blurred, rect.marginsAdded(blurSpread(m_blurs)), m_blurs);
+}
+
+} // namespace platform::display

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "platform/display/BlurFilter.h"
+#include "platform/display/BoxBlur.h"
+#include "platform/display/Graphics.h"
+
+#include <QBrush>
+#include <QImage>
+#include <QPainterPath>
+#include <QPen>
+
+#include <cstdint>
+#include <list>
+#include <vector>
+
+class QPainter;
+
+namespace platform::display {
+
+// The cached raster of one Shape at one device scale.
+//
+// Layout: all images cover the same extent of device pixels (premultiplied ARGB), grown
+// when the drawing grows. `settled` holds every fill and finished stroke run; `active` holds
+// the coverage of the stroke run of the current line style in its colour at full opacity,
+// composited over `settled` at the run's alpha when painted, so segments of one run never
+// darken where they overlap. A run is stroked in chunks of a fixed number of segments; the
+// last, unfinished chunk (the tail) is stroked over a saved copy of the pixels under it and
+// taken back before the next update. Chunks depend only on the command list, so a stroke
+// appended tick by tick ends with the same pixels as the same stroke drawn at once. An open
+// fill is painted live from its path. With filters, `composite` and `blurred` are kept too,
+// and only the changed region is blurred again.
+class GraphicsRaster final {
+public:
+    static constexpr int CHUNK_SEGMENTS = 32;
+
+    GraphicsRaster();
+    ~GraphicsRaster();
+    GraphicsRaster(const GraphicsRaster&) = delete;
+    GraphicsRaster& operator=(const GraphicsRaster&) = delete;
+
+    // Brings the raster up to date for the painter's device transform and paints it; returns
+    // false (painting nothing) when the transform rotates or the extent is too large.
+    bool paint(QPainter& painter, const Graphics& graphics, const std::vector<BlurFilter>& filters);
+
+    // Drops the images (they are rebuilt on the next paint).
+    void release();
+
+private:
+    struct Run {
+        bool active = false;
+        QPen pen;
+        double alpha = 1.0;
+        QPainterPath chunk;
+        int chunkSegments = 0;
+    };
+    struct OpenFill {
+        bool active = false;
+        QBrush brush;
+        QPainterPath path;
+    };
+
+    void reset(const QRect& extent);
+    void grow(const QRect& needed);
+    void consume(const Graphics& graphics);
+    void restoreTail();
+    void saveAndStrokeTail();
+    void strokeChunk();
+    void flushRun();
+    void settleFill();
+    void markDirty(const QRect& rect);
+    QRect cacheRectOf(const QRectF& localRect, double margin) const;
+    void updateFiltered();
+    std::size_t byteSize() const;
+    void touch();
+
+    // Key: device scale and the fraction of the device translation.
+    bool m_valid = false;
+    double m_scaleX = 1.0;
+    double m_scaleY = 1.0;
+    double m_fractionX = 0.0;
+    double m_fractionY = 0.0;
+    std::uint64_t m_generation = 0;
+    std::vector<BoxBlur> m_blurs;
+
+    QRect m_extent; // in device pixels less the integer part of the translation
+    QTransform m_toCache;
+    QImage m_settled;
+    QImage m_active;
+    QRect m_activeRect;
+    QImage m_tailBackup;
+    QRect m_tailRect;
+    QImage m_composite;
+    QImage m_blurred;
+    QRect m_dirty;
+
+    std::size_t m_consumed = 0;
+    QPointF m_pos;
+    Run m_run;
+    OpenFill m_fill;
+
+    std::list<GraphicsRaster*>::iterator m_lru;
+    bool m_inLru = false;
+};
+
+// Paints graphics straight through painter, without a cache.
+void paintGraphicsDirect(QPainter& painter, const Graphics& graphics);
+
+} // namespace platform::display
