@@ -12,7 +12,11 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
+
+#include <cstdio>
+#include <unistd.h>
 
 using namespace platform::device;
 using device_fakes::FakeNetworkStatus;
@@ -41,6 +45,24 @@ QList<QJsonObject> readLines(const QString& path)
         }
     }
     return lines;
+}
+
+// Runs f with standard error going to a file; returns what was written there.
+template <typename F> QByteArray capturedStderr(F f)
+{
+    QTemporaryFile sink;
+    if (!sink.open()) {
+        return {};
+    }
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(sink.handle(), STDERR_FILENO);
+    f();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    sink.seek(0);
+    return sink.readAll();
 }
 
 LocalNotification reminder(const QDateTime& fireDate, const QString& code = "001")
