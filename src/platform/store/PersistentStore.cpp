@@ -128,6 +128,26 @@ Result<void> PersistentStore::openAndRead()
     if (!tables.isEmpty() && !tables.contains(QStringLiteral("entries")))
         return failure(QStringLiteral("the database holds no store"));
 
+    // Everything is read and decoded before anything is written, so that a damaged file is
+    // moved aside exactly as it was found.
+    QHash<QString, amf3::Value> values;
+    if (!tables.isEmpty()) {
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("SELECT key, value FROM entries")))
+            return failure(describe(query.lastError()));
+        while (query.next()) {
+            const QString key = query.value(0).toString();
+            Result<amf3::Value> value = amf3::Reader::decode(query.value(1).toByteArray());
+            if (!value)
+                return failure(QStringLiteral("the value of \"%1\" does not decode: %2")
+                                   .arg(key, value.error()));
+            values.insert(key, std::move(value).value());
+        }
+        if (query.lastError().isValid())
+            return failure(describe(query.lastError()));
+    }
+    query.finish();
+
     if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !query.next() ||
         query.value(0).toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0)
         return failure(
@@ -137,22 +157,6 @@ Result<void> PersistentStore::openAndRead()
     if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS entries ("
                                    "key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL"
                                    ") WITHOUT ROWID")))
-        return failure(describe(query.lastError()));
-
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT key, value FROM entries")))
-        return failure(describe(query.lastError()));
-    QHash<QString, amf3::Value> values;
-    while (query.next()) {
-        const QString key = query.value(0).toString();
-        const QByteArray bytes = query.value(1).toByteArray();
-        Result<amf3::Value> value = amf3::Reader::decode(bytes);
-        if (!value)
-            return failure(
-                QStringLiteral("the value of \"%1\" does not decode: %2").arg(key, value.error()));
-        values.insert(key, std::move(value).value());
-    }
-    if (query.lastError().isValid())
         return failure(describe(query.lastError()));
 
     m_values = std::move(values);
