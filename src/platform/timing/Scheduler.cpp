@@ -3,8 +3,6 @@
 #include "platform/core/UncaughtError.h"
 #include "platform/timing/RealClock.h"
 
-#include <QLoggingCategory>
-
 #include <atomic>
 #include <cmath>
 
@@ -35,9 +33,12 @@ Scheduler::~Scheduler()
 {
     Scheduler* self = this;
     installed.compare_exchange_strong(self, nullptr);
+    // Moved out first: a callback's captures may cancel timers while they are destroyed.
+    auto entries = std::move(m_entries);
     m_entries.clear();
     m_due.clear();
     m_nextTurn.clear();
+    entries.clear();
     m_clock->m_scheduler = nullptr;
 }
 
@@ -142,7 +143,9 @@ bool Scheduler::cancel(TimerHandle handle)
     if (!it->second.nextTurn) {
         m_due.erase(DueKey{it->second.due, it->second.sequence, it->first});
     }
-    // A next-turn id left in the queue is skipped when its turn comes.
+    // A next-turn id left in the queue is skipped when its turn comes. The callback dies after
+    // the erase, so that its captures may cancel other timers.
+    const std::shared_ptr<const Callback> callback = std::move(it->second.callback);
     m_entries.erase(it);
     wakeClock();
     return true;
@@ -193,6 +196,7 @@ void Scheduler::fire(quint64 id)
     }
     Entry& entry = it->second;
     if (entry.hasContext && !entry.context) {
+        const std::shared_ptr<const Callback> callback = std::move(entry.callback);
         m_entries.erase(it);
         return;
     }

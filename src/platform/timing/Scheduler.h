@@ -27,7 +27,7 @@ namespace platform::timing {
 // context object is dropped once that object is destroyed.
 //
 // The app uses Scheduler::instance(), a scheduler on the real clock unless a test installed
-// another one (see VirtualTime).
+// another one (see VirtualTime). A scheduler serves the thread it is used on, the main thread.
 class Scheduler final {
 public:
     explicit Scheduler(std::unique_ptr<Clock> clock);
