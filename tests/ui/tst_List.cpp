@@ -4,6 +4,7 @@
 #include "platform/ui/DefaultItemRenderer.h"
 #include "platform/ui/List.h"
 #include "platform/ui/ListModel.h"
+#include "platform/ui/TapSwipeRecognizer.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -61,6 +62,8 @@ private slots:
     void appendingAndRemovingKeepsThePosition();
     void ensureIndexIsVisible();
     void rowContentTakesNoPresses();
+    void swipeOnARowIsTheRowsOwn();
+    void touchDragScrolls();
 
 private:
     QWidget* window = nullptr;
@@ -289,6 +292,42 @@ void tst_List::rowContentTakesNoPresses()
     button->show();
     finger.tap(button, {5, 5});
     QCOMPARE(tapped.count(), 1);
+}
+
+void tst_List::swipeOnARowIsTheRowsOwn()
+{
+    QList<platform::ui::TapSwipeRecognizer*> recognizers;
+    list->setItemRendererFactory([&recognizers](QWidget* parent) {
+        auto* row = new DefaultItemRenderer(parent);
+        recognizers.append(new platform::ui::TapSwipeRecognizer(row));
+        return row;
+    });
+    model->setItems(rows(30));
+    ItemRenderer* row = list->rendererAt(2);
+    auto* recognizer = row->findChild<platform::ui::TapSwipeRecognizer*>();
+    QVERIFY(recognizer);
+    QSignalSpy swipes(recognizer, &platform::ui::TapSwipeRecognizer::swiped);
+    QSignalSpy clicked(list, &List::clicked);
+    Finger finger(window);
+    finger.swipe(row, {280, 20}, {60, 24}, 150);
+    QCOMPARE(swipes.count(), 1);
+    QCOMPARE(swipes.first().first().value<platform::ui::SwipeGesture>().offsetX, -1);
+    QCOMPARE(list->verticalScrollPosition(), 0);
+    QCOMPARE(clicked.count(), 0);
+}
+
+void tst_List::touchDragScrolls()
+{
+    model->setItems(rows(100));
+    QSignalSpy clicked(list, &List::clicked);
+    QPointingDevice* screen = QTest::createTouchDevice();
+    QTest::touchEvent(window, screen).press(0, {160, 400}, window);
+    for (int y = 360; y >= 200; y -= 40) {
+        QTest::touchEvent(window, screen).move(0, {160, y}, window);
+    }
+    QTest::touchEvent(window, screen).release(0, {160, 200}, window);
+    QTRY_VERIFY(list->verticalScrollPosition() >= 200);
+    QCOMPARE(clicked.count(), 0);
 }
 
 QTEST_MAIN(tst_List)

@@ -31,9 +31,10 @@ void tst_Slider::init()
     slider = new Slider(window);
     slider->setGeometry(50, 30, 420, 30);
     slider->setRange(0, 1000);
+    slider->setTrackMargins(10, 10);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QCOMPARE(slider->trackRect().width(), 420 - 2 * slider->thumbRadius());
+    QCOMPARE(slider->trackRect().width(), 400);
 }
 
 void tst_Slider::cleanup()
@@ -48,8 +49,9 @@ void tst_Slider::pressReportsThePlace_data()
     QTest::newRow("left end") << 0 << 0.0;
     QTest::newRow("a quarter") << 100 << 0.25;
     QTest::newRow("right end") << 400 << 1.0;
-    QTest::newRow("on the thumb's margin left of the track") << -6 << 0.0;
+    QTest::newRow("on the margin left of the track") << -6 << 0.0;
     QTest::newRow("right of the track") << 405 << 1.0;
+    QTest::newRow("middle") << 200 << 0.5;
 }
 
 void tst_Slider::pressReportsThePlace()
@@ -68,6 +70,7 @@ void tst_Slider::pressReportsThePlace()
     QCOMPARE(pointer.fraction, fraction);
     QCOMPARE(pointer.value, fraction * 1000);
     QCOMPARE(slider->value(), fraction * 1000);
+    QVERIFY(slider->trackRect().contains(slider->thumbRect().center().x(), 15));
     finger.release(slider, {track.x() + trackX, 15});
 }
 
@@ -98,6 +101,7 @@ void tst_Slider::setValueReportsNothing()
     QSignalSpy released(slider, &Slider::released);
     slider->setValue(300);
     QCOMPARE(slider->value(), 300.0);
+    QCOMPARE(slider->thumbRect().x(), 10 + qRound(0.3 * (400 - slider->thumbSize().width())));
     slider->setValue(5000);
     QCOMPARE(slider->value(), 1000.0);
     slider->setMaximum(200); // a shorter recording pulls the value in

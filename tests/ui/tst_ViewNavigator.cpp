@@ -1,8 +1,11 @@
 #include "platform/ui/ActionBar.h"
+#include "platform/ui/ActionBarSkin.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewNavigator.h"
 
 #include <QLabel>
+#include <QLayout>
+#include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -34,6 +37,27 @@ private:
     QVariant m_returnObject;
 };
 
+// Puts the navigation group at the left edge and the title label right after it, 30 high.
+class LeftAlignedSkin final : public platform::ui::ActionBarSkin {
+public:
+    explicit LeftAlignedSkin(int* layouts) : m_layouts(layouts) {}
+    QSize sizeHint(const platform::ui::ActionBar&) const override { return {100, 30}; }
+    void layout(platform::ui::ActionBar& bar) override
+    {
+        ++*m_layouts;
+        const int nw = bar.showsNavigation() ? bar.navigationGroup()->sizeHint().width() : 0;
+        bar.navigationGroup()->setGeometry(0, 0, nw, bar.height());
+        bar.titleLabel()->setGeometry(nw, 0, bar.width() - nw, bar.height());
+    }
+    void paint(QPainter& painter, const platform::ui::ActionBar& bar) override
+    {
+        painter.fillRect(bar.rect(), Qt::green);
+    }
+
+private:
+    int* m_layouts;
+};
+
 void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -58,6 +82,7 @@ private slots:
     void popToFirstView();
     void viewStates();
     void actionBar();
+    void actionBarSkin();
 
 private:
     QWidget* window = nullptr;
@@ -273,6 +298,26 @@ void tst_ViewNavigator::actionBar()
     view->setActionBarVisible(false);
     QVERIFY(!view->actionBar()->isVisible());
     QTRY_COMPARE(view->content()->y(), 0);
+}
+
+void tst_ViewNavigator::actionBarSkin()
+{
+    auto* view = new View;
+    navigator->pushView(view);
+    platform::ui::ActionBar* bar = view->actionBar();
+    int layouts = 0;
+    bar->setSkin(std::make_unique<LeftAlignedSkin>(&layouts));
+    QTRY_COMPARE(bar->height(), 30);
+    QVERIFY(layouts > 0);
+    auto* back = new QLabel("Back");
+    back->setFixedWidth(60);
+    layouts = 0;
+    bar->setNavigationContent(back);
+    QVERIFY(layouts > 0); // new content: laid out again
+    QCOMPARE(bar->titleLabel()->x(), bar->navigationGroup()->sizeHint().width());
+    QCOMPARE(bar->grab().toImage().pixelColor(bar->width() - 2, 2), QColor(Qt::green));
+    bar->setSkin(nullptr);
+    QVERIFY(bar->layout()->isEnabled());
 }
 
 QTEST_MAIN(tst_ViewNavigator)

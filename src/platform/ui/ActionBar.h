@@ -3,13 +3,19 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 
 namespace platform::ui {
 
+class ActionBarSkin;
+
 // The bar at the top of a view: navigation content at the left, the title (or a title content
-// widget in its place) in the middle, action content at the right. The bar shows the widgets it is
-// given and owns them (Qt children); replacing one deletes the old one.
+// widget in its place) in the middle, action content at the right. Each content sits in a group
+// of its own (a widget with a horizontal layout). The bar owns the contents it is given (Qt
+// children); replacing one deletes the old one. Without a skin it lays the groups out in a row on
+// a plain background.
 class ActionBar final : public QWidget {
     Q_OBJECT
 
@@ -17,6 +23,7 @@ public:
     static constexpr int DEFAULT_HEIGHT = 48;
 
     explicit ActionBar(QWidget* parent = nullptr);
+    ~ActionBar() override;
 
     QString title() const;
     void setTitle(const QString& title);
@@ -30,21 +37,39 @@ public:
     QWidget* actionContent() const { return m_action; }
     void setActionContent(QWidget* content);
 
+    bool showsNavigation() const { return !m_navigation.isNull(); }
+    bool showsTitleContent() const { return !m_titleContent.isNull(); }
+    bool showsAction() const { return !m_action.isNull(); }
+
+    QWidget* navigationGroup() const { return m_navigationGroup; }
+    QWidget* titleGroup() const { return m_titleGroup; }
+    QWidget* actionGroup() const { return m_actionGroup; }
+
+    // nullptr goes back to the plain look.
+    void setSkin(std::unique_ptr<ActionBarSkin> skin);
+    ActionBarSkin* skin() const { return m_skin.get(); }
+
     QSize sizeHint() const override;
+
+signals:
+    void contentChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void replace(QPointer<QWidget>& slot, QWidget* content, QWidget* holder);
+    void replace(QPointer<QWidget>& slot, QWidget* content, QWidget* group);
+    void relayout();
 
-    QWidget* m_navigationArea;
-    QWidget* m_titleArea;
-    QWidget* m_actionArea;
+    QWidget* m_navigationGroup;
+    QWidget* m_titleGroup;
+    QWidget* m_actionGroup;
     QLabel* m_titleLabel;
     QPointer<QWidget> m_navigation;
     QPointer<QWidget> m_titleContent;
     QPointer<QWidget> m_action;
+    std::unique_ptr<ActionBarSkin> m_skin;
 };
 
 } // namespace platform::ui

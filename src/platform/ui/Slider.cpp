@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::ui {
 
@@ -38,15 +39,64 @@ void Slider::setThumbRadius(int radius)
     update();
 }
 
+void Slider::setThumbImages(const QImage& up, const QImage& down)
+{
+    m_thumbUp = up;
+    m_thumbDown = down;
+    updateGeometry();
+    update();
+}
+
+void Slider::setTrackMargins(int left, int right)
+{
+    m_marginLeft = std::max(0, left);
+    m_marginRight = std::max(0, right);
+    update();
+}
+
+void Slider::setTrackHeight(int height, int offsetY)
+{
+    m_trackHeight = std::max(1, height);
+    m_trackOffsetY = offsetY;
+    update();
+}
+
+void Slider::setTrackImage(const QImage& image)
+{
+    m_trackImage = image;
+    update();
+}
+
 QRect Slider::trackRect() const
 {
-    const int h = 6;
-    return QRect(m_thumbRadius, (height() - h) / 2, std::max(0, width() - 2 * m_thumbRadius), h);
+    const int y = std::max(0, (height() - m_trackHeight) / 2) + m_trackOffsetY;
+    return QRect(m_marginLeft, y, std::max(0, width() - m_marginLeft - m_marginRight),
+                 m_trackHeight);
+}
+
+QSize Slider::thumbSize() const
+{
+    if (!m_thumbUp.isNull()) {
+        return m_thumbUp.size();
+    }
+    return QSize(2 * m_thumbRadius, 2 * m_thumbRadius);
+}
+
+QRect Slider::thumbRect() const
+{
+    const QRect track = trackRect();
+    const QSize thumb = thumbSize();
+    const double range = m_maximum - m_minimum;
+    const double fraction = range > 0 ? (m_value - m_minimum) / range : 0.0;
+    const int travel = std::max(0, track.width() - thumb.width());
+    const int x = track.x() + static_cast<int>(std::lround(fraction * travel));
+    const int y = std::max(0, (height() - thumb.height()) / 2);
+    return QRect(QPoint(x, y), thumb);
 }
 
 QSize Slider::sizeHint() const
 {
-    return QSize(200, 2 * m_thumbRadius + 4);
+    return QSize(200, std::max(thumbSize().height(), m_trackHeight) + 4);
 }
 
 SliderPointer Slider::pointerAt(double widgetX) const
@@ -96,6 +146,7 @@ void Slider::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     m_dragging = false;
+    update();
     emit released(pointerAt(event->position().x()));
 }
 
@@ -103,18 +154,28 @@ void Slider::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRect track = trackRect();
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(190, 190, 190));
-    p.drawRoundedRect(track, 3, 3);
-    const double range = m_maximum - m_minimum;
-    const double fraction = range > 0 ? (m_value - m_minimum) / range : 0.0;
-    const double cx = track.x() + fraction * track.width();
-    p.setBrush(QColor(70, 130, 200));
-    p.drawRoundedRect(QRectF(track.x(), track.y(), cx - track.x(), track.height()), 3, 3);
+    const QRect thumb = thumbRect();
+    if (!m_trackImage.isNull()) {
+        p.drawImage(track, m_trackImage);
+    } else {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(190, 190, 190));
+        p.drawRoundedRect(track, track.height() / 2.0, track.height() / 2.0);
+        p.setBrush(QColor(70, 130, 200));
+        p.drawRoundedRect(
+            QRect(track.x(), track.y(), thumb.center().x() - track.x(), track.height()),
+            track.height() / 2.0, track.height() / 2.0);
+    }
+    const QImage& picture = m_dragging && !m_thumbDown.isNull() ? m_thumbDown : m_thumbUp;
+    if (!picture.isNull()) {
+        p.drawImage(thumb, picture);
+        return;
+    }
     p.setPen(QPen(QColor(90, 90, 90), 1));
-    p.setBrush(QColor(250, 250, 250));
-    p.drawEllipse(QPointF(cx, height() / 2.0), m_thumbRadius - 1, m_thumbRadius - 1);
+    p.setBrush(m_dragging ? QColor(225, 225, 225) : QColor(250, 250, 250));
+    p.drawEllipse(QRectF(thumb).adjusted(1, 1, -1, -1));
 }
 
 } // namespace platform::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 namespace platform::ui {
@@ -16,7 +17,9 @@ struct SliderPointer final {
 
 // A horizontal slider: a track with a thumb. The user's press and every move of a drag report the
 // pointer's place on the track (changed); the release reports it once more (released). Setting the
-// value from code moves the thumb and reports nothing.
+// value from code moves the thumb and reports nothing. The track spans the slider's width less
+// its margins; the thumb travels over it from its left end to its right end. Track and thumb are
+// drawn plainly, or with pictures (the track picture stretched along the track).
 class Slider final : public QWidget {
     Q_OBJECT
 
@@ -34,10 +37,19 @@ public:
 
     bool isDragging() const { return m_dragging; }
 
-    // The track in widget coordinates (the thumb's centre travels along it).
+    // The track in widget coordinates.
     QRect trackRect() const;
-    int thumbRadius() const { return m_thumbRadius; }
+    void setTrackMargins(int left, int right);
+    // Height of the track and its offset from the vertical centre (negative: higher).
+    void setTrackHeight(int height, int offsetY = 0);
+    void setTrackImage(const QImage& image);
+
+    QSize thumbSize() const;
+    QRect thumbRect() const;
+    // Plain thumb: a disc of this radius.
     void setThumbRadius(int radius);
+    // Pictures of the thumb released and pressed (a null pressed picture uses the released one).
+    void setThumbImages(const QImage& up, const QImage& down = {});
 
     QSize sizeHint() const override;
 
@@ -58,6 +70,13 @@ private:
     double m_maximum = 1.0;
     double m_value = 0.0;
     int m_thumbRadius = 10;
+    int m_marginLeft = 0;
+    int m_marginRight = 0;
+    int m_trackHeight = 6;
+    int m_trackOffsetY = 0;
+    QImage m_trackImage;
+    QImage m_thumbUp;
+    QImage m_thumbDown;
     bool m_dragging = false;
     double m_lastX = 0.0;
 };
