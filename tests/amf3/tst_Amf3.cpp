@@ -2,6 +2,8 @@
 #include "platform/amf3/Reader.h"
 #include "platform/amf3/Writer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include <cmath>
@@ -271,6 +273,22 @@ private slots:
         QCOMPARE(decoded->object()->className, QStringLiteral("Output"));
         QVERIFY((*decoded)["missing"].toString().isNull());
         QVERIFY(std::isnan((*decoded)["missing"].toNumber()));
+    }
+
+    void fuzzSeedsDecodeAndWriteBack()
+    {
+        const QDir corpus(qEnvironmentVariable("TUTORIALS_SOURCE_DIR") +
+                          QStringLiteral("/tests/fuzz/amf3/corpus"));
+        const QStringList seeds = corpus.entryList(QDir::Files);
+        QVERIFY2(!seeds.isEmpty(), qPrintable(corpus.path()));
+        for (const QString& seed : seeds) {
+            QFile file(corpus.filePath(seed));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray encoded = file.readAll();
+            const auto decoded = Reader::decode(encoded, readOptions());
+            QVERIFY2(decoded.ok(), qPrintable(seed));
+            QCOMPARE(Writer::encode(*decoded, writeOptions())->toHex(' '), encoded.toHex(' '));
+        }
     }
 
     void sharedValuesDetachOnChange()

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace platform::amf3 {
 
@@ -150,11 +152,11 @@ private:
     bool readReference(std::uint32_t header, Value& value, qint64& nodes)
     {
         const qsizetype index = header >> 1;
-        if (index >= m_objects.size())
+        if (std::size_t(index) >= m_objects.size())
             return fail(QStringLiteral("object reference %1 past the table of %2")
                             .arg(index)
                             .arg(m_objects.size()));
-        const ObjectEntry& entry = m_objects.at(index);
+        const ObjectEntry& entry = m_objects[std::size_t(index)];
         if (!entry.complete)
             return fail(QStringLiteral("cyclic object reference %1").arg(index));
         value = entry.value;
@@ -164,16 +166,16 @@ private:
 
     bool addObjectEntry(qsizetype& index)
     {
-        if (m_objects.size() >= m_limits.maxTableEntries)
+        if (qsizetype(m_objects.size()) >= m_limits.maxTableEntries)
             return fail(QStringLiteral("too many objects"));
-        index = m_objects.size();
-        m_objects.append(ObjectEntry{});
+        index = qsizetype(m_objects.size());
+        m_objects.emplace_back();
         return true;
     }
 
     void completeObjectEntry(qsizetype index, const Value& value, qint64 nodes)
     {
-        ObjectEntry& entry = m_objects[index];
+        ObjectEntry& entry = m_objects[std::size_t(index)];
         entry.value = value;
         entry.nodes = nodes;
         entry.complete = true;
@@ -245,11 +247,11 @@ private:
     {
         if (!(header & 2)) {
             const qsizetype index = header >> 2;
-            if (index >= m_traits.size())
+            if (std::size_t(index) >= m_traits.size())
                 return fail(QStringLiteral("traits reference %1 past the table of %2")
                                 .arg(index)
                                 .arg(m_traits.size()));
-            traits = &m_traits.at(index);
+            traits = m_traits[std::size_t(index)].get();
             return true;
         }
         if (header & 4)
@@ -270,10 +272,10 @@ private:
                 return false;
             inlineTraits.sealedNames.append(name);
         }
-        if (m_traits.size() >= m_limits.maxTableEntries)
+        if (qsizetype(m_traits.size()) >= m_limits.maxTableEntries)
             return fail(QStringLiteral("too many traits"));
-        m_traits.append(std::move(inlineTraits));
-        traits = &m_traits.last();
+        m_traits.push_back(std::make_unique<Traits>(std::move(inlineTraits)));
+        traits = m_traits.back().get();
         return true;
     }
 
@@ -287,8 +289,7 @@ private:
         const Traits* traitsPointer = nullptr;
         if (!readTraits(header, traitsPointer))
             return false;
-        // Copied: reading the members may grow the traits table.
-        const Traits traits = *traitsPointer;
+        const Traits& traits = *traitsPointer; // stable: the table holds pointers
         if (!checkCount(traits.sealedNames.size(), 1, "sealed member") || !enter(depth) ||
             !countNodes(1))
             return false;
@@ -301,12 +302,11 @@ private:
         object.sealed.reserve(std::min(traits.sealedNames.size(), ReserveCap));
         nodes = 1;
         for (const QString& name : traits.sealedNames) {
-            Member member{name, Value()};
+            object.sealed.append(Member{name, Value()});
             qint64 childNodes = 0;
-            if (!readValue(member.value, depth + 1, childNodes))
+            if (!readValue(object.sealed.last().value, depth + 1, childNodes))
                 return false;
             nodes += childNodes;
-            object.sealed.append(std::move(member));
         }
         if (traits.dynamic) {
             for (;;) {
@@ -445,8 +445,8 @@ private:
     QString m_error;
     qint64 m_nodes = 0;
     QList<QString> m_strings;
-    QList<ObjectEntry> m_objects;
-    QList<Traits> m_traits;
+    std::vector<ObjectEntry> m_objects;
+    std::vector<std::unique_ptr<Traits>> m_traits;
 };
 
 Reader::Reader(QByteArrayView data) : Reader(data, Options{}) {}

@@ -185,6 +185,14 @@ struct Object final {
     bool operator==(const Object&) const = default;
 };
 
+} // namespace platform::amf3
+
+// A Value is a variant of implicitly shared handles, all of which may be moved in memory.
+Q_DECLARE_TYPEINFO(platform::amf3::Value, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(platform::amf3::Member, Q_RELOCATABLE_TYPE);
+
+namespace platform::amf3 {
+
 inline Value::Value(Array array) : m_data(std::make_shared<Array>(std::move(array))) {}
 inline Value::Value(Object object) : m_data(std::make_shared<Object>(std::move(object))) {}
 

@@ -1,0 +1,1 @@
+tutorials_fuzzer(amf3 SOURCES amf3_fuzz.cpp SOURCE_DIRS src/platform/amf3)
