@@ -19,9 +19,10 @@ int boxSize(double amount, double scale)
     return std::min(255, static_cast<int>(std::lround(value)));
 }
 
-// Averages `count` pixels spaced `stride` apart with a window of n pixels starting `before`
-// pixels ahead of each output pixel.
-void blurLine(const std::uint32_t* in, std::uint32_t* out, int count, int stride, int n, int before)
+// Averages `count` contiguous pixels into `out` (spaced `outStride` apart) with a window of n
+// pixels starting `before` pixels ahead of each output pixel.
+void blurLine(const std::uint32_t* in, std::uint32_t* out, int count, int outStride, int n,
+              int before)
 {
     const int after = n - 1 - before;
     std::uint32_t sum[4] = {0, 0, 0, 0};
@@ -29,7 +30,7 @@ void blurLine(const std::uint32_t* in, std::uint32_t* out, int count, int stride
         if (index < 0 || index >= count) {
             return;
         }
-        const std::uint32_t p = in[static_cast<std::ptrdiff_t>(index) * stride];
+        const std::uint32_t p = in[index];
         if (sign > 0) {
             sum[0] += p & 0xff;
             sum[1] += (p >> 8) & 0xff;
@@ -48,7 +49,7 @@ void blurLine(const std::uint32_t* in, std::uint32_t* out, int count, int stride
     const std::uint32_t half = static_cast<std::uint32_t>(n) / 2;
     const std::uint32_t divisor = static_cast<std::uint32_t>(n);
     for (int i = 0; i < count; ++i) {
-        out[static_cast<std::ptrdiff_t>(i) * stride] =
+        out[static_cast<std::ptrdiff_t>(i) * outStride] =
             ((sum[0] + half) / divisor) | (((sum[1] + half) / divisor) << 8) |
             (((sum[2] + half) / divisor) << 16) | (((sum[3] + half) / divisor) << 24);
         add(i - before, -1);

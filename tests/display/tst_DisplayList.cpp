@@ -1,0 +1,241 @@
+#include "DisplayFixture.h"
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/TextField.h"
+
+#include <QtTest>
+
+using namespace displaytest;
+
+namespace {
+
+// A canvas with one layer placed and scaled as the player places its layers.
+struct Canvas {
+    Container root;
+    std::shared_ptr<Container> layer = std::make_shared<Container>();
+
+    Canvas()
+    {
+        layer->setPosition(100, 50);
+        layer->setScale(2, 2);
+        root.addChild(layer);
+        root.resetDirty();
+    }
+};
+
+std::shared_ptr<Shape> namedShape(const QString& name)
+{
+    auto shape = std::make_shared<Shape>();
+    shape->setName(name);
+    return shape;
+}
+
+} // namespace
+
+// The tree the tools build and the dirty areas a canvas repaints.
+class tst_DisplayList : public QObject {
+    Q_OBJECT
+
+private slots:
+    void childrenKeepTheirOrder();
+    void removeLastTakesTheNewestChildren();
+    void removeChildrenFromAnIndexKeepsTheFirst();
+    void addingToAnotherContainerMovesTheChild();
+    void aContainerCannotHoldItsAncestor();
+    void layersOnlyGrow();
+    void appendedSegmentDirtiesOnlyItsOwnArea();
+    void propertyChangesDirtyOldAndNewPlaces();
+    void hiddenNodesReportNothingUntilShown();
+    void bitmapPixelsDirtyTheirViewers();
+    void listenerHearsEveryChange();
+    void textChangesDirtyTheField();
+};
+
+void tst_DisplayList::childrenKeepTheirOrder()
+{
+    Container layer;
+    layer.addChild(namedShape("a"));
+    layer.addChild(namedShape("c"));
+    layer.addChildAt(namedShape("b"), 1);
+    layer.addChildAt(namedShape("first"), -5);
+    QCOMPARE(layer.numChildren(), 4);
+    QCOMPARE(layer.getChildAt(0)->name(), QStringLiteral("first"));
+    QCOMPARE(layer.getChildAt(2)->name(), QStringLiteral("b"));
+    QCOMPARE(layer.getChildAt(3)->name(), QStringLiteral("c"));
+    QVERIFY(!layer.getChildAt(4));
+    QCOMPARE(layer.getChildAt(1)->parent(), &layer);
+    QVERIFY(!layer.addChild(nullptr));
+
+    const auto removed = layer.removeChildAt(1);
+    QCOMPARE(removed->name(), QStringLiteral("a"));
+    QVERIFY(!removed->parent());
+    QVERIFY(!layer.removeChildAt(7));
+    QCOMPARE(layer.numChildren(), 3);
+}
+
+void tst_DisplayList::removeLastTakesTheNewestChildren()
+{
+    Container layer;
+    for (int i = 0; i < 20; ++i) {
+        layer.addChild(namedShape(QString::number(i)));
+    }
+    layer.removeLast(16);
+    QCOMPARE(layer.numChildren(), 4);
+    QCOMPARE(layer.getChildAt(3)->name(), QStringLiteral("3"));
+    layer.removeLast(10);
+    QCOMPARE(layer.numChildren(), 0);
+    layer.removeLast(1); // nothing left: no harm
+}
+
+void tst_DisplayList::removeChildrenFromAnIndexKeepsTheFirst()
+{
+    Container layer;
+    auto kept = namedShape("kept");
+    layer.addChild(kept);
+    layer.addChild(namedShape("x"));
+    layer.addChild(namedShape("y"));
+    layer.removeChildren(1);
+    QCOMPARE(layer.numChildren(), 1);
+    QCOMPARE(layer.getChildAt(0), std::shared_ptr<DisplayObject>(kept));
+    layer.removeChildren();
+    QCOMPARE(layer.numChildren(), 0);
+}
+
+void tst_DisplayList::addingToAnotherContainerMovesTheChild()
+{
+    Container first;
+    Container second;
+    auto shape = namedShape("pen");
+    first.addChild(shape);
+    second.addChild(shape);
+    QCOMPARE(first.numChildren(), 0);
+    QCOMPARE(second.numChildren(), 1);
+    QCOMPARE(shape->parent(), &second);
+    QVERIFY(second.contains(shape.get()));
+    QVERIFY(second.removeChild(shape.get()));
+    QVERIFY(!second.removeChild(shape.get()));
+}
+
+void tst_DisplayList::aContainerCannotHoldItsAncestor()
+{
+    auto outer = std::make_shared<Container>();
+    auto inner = std::make_shared<Container>();
+    outer->addChild(inner);
+    QVERIFY(!inner->addChild(outer));
+    QVERIFY(!inner->addChild(inner));
+    QCOMPARE(inner->numChildren(), 0);
+}
+
+void tst_DisplayList::layersOnlyGrow()
+{
+    Container layer;
+    layer.setSize(600, 400);
+    layer.growTo(500, 450);
+    QCOMPARE(layer.width(), 600.0);
+    QCOMPARE(layer.height(), 450.0);
+    layer.growTo(qQNaN(), 100);
+    QCOMPARE(layer.width(), 600.0);
+}
+
+void tst_DisplayList::appendedSegmentDirtiesOnlyItsOwnArea()
+{
+    Canvas canvas;
+    auto pen = strokeShape(4, 0x000000);
+    canvas.layer->addChild(pen);
+    pen->graphics().moveTo(0, 0);
+    for (int i = 1; i <= 100; ++i) {
+        pen->graphics().lineTo(i * 3, (i % 2) * 10);
+    }
+    canvas.root.resetDirty();
+    const std::uint64_t before = canvas.root.changeCount();
+
+    pen->graphics().lineTo(310, 40);
+    const QRectF dirty = canvas.root.dirtyRect();
+    QVERIFY(canvas.root.changeCount() > before);
+    // The segment from (300, 0) to (310, 40), in canvas coordinates: x 700…720, y 50…130.
+    QVERIFY(dirty.contains(QRectF(700, 50, 20, 80)));
+    QVERIFY2(dirty.width() < 40 && dirty.height() < 110,
+             qPrintable(QStringLiteral("%1 x %2").arg(dirty.width()).arg(dirty.height())));
+    QCOMPARE(canvas.layer->dirtyRect().isNull(), false);
+    canvas.root.resetDirty();
+    QVERIFY(canvas.root.dirtyRect().isNull());
+}
+
+void tst_DisplayList::propertyChangesDirtyOldAndNewPlaces()
+{
+    Canvas canvas;
+    auto box = std::make_shared<Shape>();
+    box->graphics().beginFill(0xff0000);
+    box->graphics().drawRect(0, 0, 10, 10);
+    canvas.layer->addChild(box);
+    canvas.root.resetDirty();
+
+    box->setPosition(20, 0);
+    const QRectF moved = canvas.root.dirtyRect();
+    QVERIFY(moved.contains(QRectF(100, 50, 20, 20))); // where it was
+    QVERIFY(moved.contains(QRectF(140, 50, 20, 20))); // where it is
+    canvas.root.resetDirty();
+
+    box->setPosition(20, 0);
+    box->setAlpha(1.0);
+    QVERIFY(canvas.root.dirtyRect().isNull()); // no change, nothing dirty
+
+    canvas.layer->removeLast(1);
+    QVERIFY(canvas.root.dirtyRect().contains(QRectF(140, 50, 20, 20)));
+}
+
+void tst_DisplayList::hiddenNodesReportNothingUntilShown()
+{
+    Canvas canvas;
+    auto pen = strokeShape(2, 0);
+    pen->setVisible(false);
+    canvas.layer->addChild(pen);
+    pen->graphics().moveTo(0, 0);
+    pen->graphics().lineTo(50, 0);
+    QVERIFY(canvas.root.dirtyRect().isNull());
+    pen->setVisible(true);
+    QVERIFY(canvas.root.dirtyRect().contains(QRectF(100, 50, 100, 1)));
+}
+
+void tst_DisplayList::bitmapPixelsDirtyTheirViewers()
+{
+    Canvas canvas;
+    auto data = BitmapData::create(100, 100);
+    canvas.layer->addChild(std::make_shared<Bitmap>(data));
+    canvas.root.resetDirty();
+    data->setPixel32(10, 20, 0xffffffff);
+    QCOMPARE(canvas.root.dirtyRect(), QRectF(120, 90, 2, 2));
+    canvas.root.resetDirty();
+    data->floodFill(0, 0, 0xff000000);
+    QCOMPARE(canvas.root.dirtyRect(), QRectF(100, 50, 200, 200));
+}
+
+void tst_DisplayList::listenerHearsEveryChange()
+{
+    Canvas canvas;
+    QList<QRectF> heard;
+    canvas.root.setChangeListener([&heard](const QRectF& rect) { heard.append(rect); });
+    auto pen = strokeShape(2, 0);
+    canvas.layer->addChild(pen); // empty: nothing to repaint
+    pen->graphics().moveTo(0, 0);
+    pen->graphics().lineTo(10, 0);
+    pen->graphics().lineTo(10, 10);
+    QCOMPARE(heard.size(), 2);
+    QVERIFY(heard.at(1).contains(QRectF(120, 50, 1, 20)));
+}
+
+void tst_DisplayList::textChangesDirtyTheField()
+{
+    Canvas canvas;
+    auto field = std::make_shared<TextField>();
+    field->setWidth(50);
+    field->setHeight(20);
+    canvas.layer->addChild(field);
+    canvas.root.resetDirty();
+    field->setText(QStringLiteral("Hi"));
+    QCOMPARE(canvas.root.dirtyRect(), QRectF(100, 50, 100, 40));
+}
+
+QTEST_MAIN(tst_DisplayList)
+#include "tst_DisplayList.moc"

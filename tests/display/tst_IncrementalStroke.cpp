@@ -1,0 +1,211 @@
+#include "DisplayFixture.h"
+
+#include "platform/display/BitmapData.h"
+
+#include <QPainterPath>
+#include <QtTest>
+
+#include <cmath>
+#include <vector>
+
+using namespace displaytest;
+
+namespace {
+
+// A wiggly stroke that crosses itself several times.
+std::vector<QPointF> wigglyPoints(int count)
+{
+    std::vector<QPointF> points;
+    for (int i = 0; i < count; ++i) {
+        const double t = i / double(count);
+        points.emplace_back(100 + 80 * std::sin(t * 19.0) + 10 * std::cos(t * 63.0),
+                            100 + 70 * std::sin(t * 13.0 + 1.0));
+    }
+    return points;
+}
+
+struct Difference {
+    int pixels = 0;
+    int largest = 0;
+};
+
+Difference compare(const QImage& a, const QImage& b)
+{
+    Difference d;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (p != q) {
+                ++d.pixels;
+                d.largest = std::max({d.largest, qAbs(qAlpha(p) - qAlpha(q)),
+                                      qAbs(qRed(p) - qRed(q)), qAbs(qBlue(p) - qBlue(q))});
+            }
+        }
+    }
+    return d;
+}
+
+} // namespace
+
+// A stroke appended tick by tick, as the animated tools draw it, looks exactly like the same
+// stroke drawn at once, and a stroke at partial opacity has no darker joins.
+class tst_IncrementalStroke : public QObject {
+    Q_OBJECT
+
+private slots:
+    void appendedTicksMatchOneDraw_data();
+    void appendedTicksMatchOneDraw();
+    void partialAlphaStrokeHasNoDarkerOverlaps();
+    void cachedLookMatchesAPlainStroke();
+    void flattenedCopyMatchesTheCanvas();
+    void clearStartsAgain();
+};
+
+void tst_IncrementalStroke::appendedTicksMatchOneDraw_data()
+{
+    QTest::addColumn<double>("alpha");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<bool>("curves");
+    QTest::addColumn<QTransform>("view");
+    QTest::newRow("opaque") << 1.0 << 6.0 << false << QTransform();
+    QTest::newRow("half alpha") << 0.5 << 6.0 << false << QTransform();
+    QTest::newRow("half alpha, curves") << 0.5 << 9.0 << true << QTransform();
+    QTest::newRow("hairline") << 1.0 << 0.0 << false << QTransform();
+    QTest::newRow("scaled canvas")
+        << 0.5 << 5.0 << false << QTransform(1.6, 0, 0, 1.0667, 10.25, 3.5);
+}
+
+void tst_IncrementalStroke::appendedTicksMatchOneDraw()
+{
+    QFETCH(double, alpha);
+    QFETCH(double, width);
+    QFETCH(bool, curves);
+    QFETCH(QTransform, view);
+    const std::vector<QPointF> points = wigglyPoints(401);
+    auto drawSegment = [&](Graphics& g, std::size_t i) {
+        if (curves && i >= 2) {
+            const QPointF mid = (points[i - 1] + points[i]) / 2;
+            g.curveTo(points[i - 1].x(), points[i - 1].y(), mid.x(), mid.y());
+        } else {
+            g.lineTo(points[i].x(), points[i].y());
+        }
+    };
+
+    Container animatedCanvas;
+    auto animated = strokeShape(width, 0x2266cc, 1.0);
+    animated->setAlpha(0.8);
+    auto runAlpha = strokeShape(width, 0xcc3300, alpha); // the line style's own alpha
+    animatedCanvas.addChild(animated);
+    animatedCanvas.addChild(runAlpha);
+    animated->graphics().moveTo(points[0].x(), points[0].y());
+    runAlpha->graphics().moveTo(points[0].x() + 20, points[0].y());
+    QImage animatedImage;
+    for (int tick = 0; tick < 100; ++tick) {
+        for (std::size_t i = std::size_t(tick) * 4 + 1; i <= std::size_t(tick) * 4 + 4; ++i) {
+            drawSegment(animated->graphics(), i);
+            runAlpha->graphics().lineTo(points[i].x() + 20, points[i].y());
+        }
+        animatedImage = renderToImage(animatedCanvas, QSize(360, 260), Qt::transparent, view);
+    }
+
+    Container instantCanvas;
+    auto instant = strokeShape(width, 0x2266cc, 1.0);
+    instant->setAlpha(0.8);
+    auto instantRun = strokeShape(width, 0xcc3300, alpha);
+    instantCanvas.addChild(instant);
+    instantCanvas.addChild(instantRun);
+    instant->graphics().moveTo(points[0].x(), points[0].y());
+    instantRun->graphics().moveTo(points[0].x() + 20, points[0].y());
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        drawSegment(instant->graphics(), i);
+        instantRun->graphics().lineTo(points[i].x() + 20, points[i].y());
+    }
+    const QImage instantImage =
+        renderToImage(instantCanvas, QSize(360, 260), Qt::transparent, view);
+
+    const Difference d = compare(animatedImage, instantImage);
+    QVERIFY2(
+        d.pixels == 0,
+        qPrintable(QStringLiteral("%1 pixels differ, by up to %2").arg(d.pixels).arg(d.largest)));
+}
+
+void tst_IncrementalStroke::partialAlphaStrokeHasNoDarkerOverlaps()
+{
+    // Back and forth over the same line, tick by tick: one coverage, one alpha.
+    auto shape = strokeShape(10, 0x000000, 0.5);
+    shape->graphics().moveTo(20, 50);
+    for (int i = 0; i < 60; ++i) {
+        shape->graphics().lineTo(i % 2 ? 20 : 180, 50);
+        renderToImage(*shape);
+    }
+    shape->graphics().lineTo(100, 50);
+    shape->graphics().lineTo(100, 150); // a join in the middle of a chunk
+    const QImage image = renderToImage(*shape);
+    QVERIFY(qAbs(alphaAt(image, 60, 50) - 128) <= 1);
+    QVERIFY(qAbs(alphaAt(image, 100, 50) - 128) <= 1);
+    QVERIFY(qAbs(alphaAt(image, 100, 100) - 128) <= 1);
+}
+
+void tst_IncrementalStroke::cachedLookMatchesAPlainStroke()
+{
+    const std::vector<QPointF> points = wigglyPoints(300);
+    auto shape = strokeShape(5, 0x000000);
+    shape->graphics().moveTo(points[0].x(), points[0].y());
+    QPainterPath path(points[0]);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        shape->graphics().lineTo(points[i].x(), points[i].y());
+        path.lineTo(points[i]);
+    }
+    const QImage cached = renderToImage(*shape);
+    QImage plain(200, 200, QImage::Format_ARGB32_Premultiplied);
+    plain.fill(Qt::transparent);
+    {
+        QPainter painter(&plain);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.strokePath(path, QPen(Qt::black, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    }
+    // Where chunks meet or cross, an edge pixel's coverage may differ a little; nowhere else.
+    const Difference d = compare(cached, plain);
+    QVERIFY2(
+        d.largest <= 80 && d.pixels < 300,
+        qPrintable(QStringLiteral("%1 pixels differ, by up to %2").arg(d.pixels).arg(d.largest)));
+}
+
+void tst_IncrementalStroke::flattenedCopyMatchesTheCanvas()
+{
+    Container layer;
+    auto shape = strokeShape(4, 0x336699);
+    layer.addChild(shape);
+    shape->graphics().moveTo(10, 10);
+    for (int i = 0; i < 50; ++i) {
+        shape->graphics().lineTo(10 + 3 * i, 10 + (i % 7) * 9);
+        renderToImage(layer, QSize(200, 200), Qt::transparent, QTransform::fromScale(2, 2));
+    }
+    BitmapData copy(200, 200);
+    copy.draw(layer);
+    const QImage canvas = renderToImage(layer).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < 200; y += 3) {
+        for (int x = 0; x < 200; x += 3) {
+            QCOMPARE(copy.getPixel32(x, y) >> 24, canvas.pixel(x, y) >> 24);
+        }
+    }
+}
+
+void tst_IncrementalStroke::clearStartsAgain()
+{
+    auto shape = strokeShape(6, 0xff0000);
+    shape->graphics().moveTo(10, 10);
+    shape->graphics().lineTo(190, 10);
+    renderToImage(*shape);
+    shape->graphics().clear();
+    shape->graphics().lineStyle(6, 0x0000ff);
+    shape->graphics().moveTo(10, 100);
+    shape->graphics().lineTo(190, 100);
+    const QImage image = renderToImage(*shape);
+    QCOMPARE(alphaAt(image, 100, 10), 0);
+    QCOMPARE(argbAt(image, 100, 100), 0xff0000ffu);
+}
+
+QTEST_MAIN(tst_IncrementalStroke)
+#include "tst_IncrementalStroke.moc"
