@@ -5,6 +5,7 @@
 #include "platform/ui/MoveEffect.h"
 #include "platform/ui/ParallelEffect.h"
 #include "platform/ui/PressFeedback.h"
+#include "platform/ui/SequenceEffect.h"
 #include "platform/ui/WipeEffect.h"
 
 #include <QSignalSpy>
@@ -39,6 +40,7 @@ private slots:
     void wipeRevealsAndHides();
     void fadeChangesOpacity();
     void parallelEndsWithItsLastChild();
+    void sequencePlaysInTurn();
     void glowRisesAndSettles();
     void opacityIsDrawn();
     void busyIndicatorSpinsWhileShown();
@@ -171,6 +173,40 @@ void tst_Effects::parallelEndsWithItsLastChild()
     together.play();
     together.end();
     QCOMPARE(ended.count(), 2);
+}
+
+void tst_Effects::sequencePlaysInTurn()
+{
+    SequenceEffect steps;
+    auto* right = new MoveEffect(block);
+    right->setDuration(10000);
+    right->setXTo(100);
+    auto* fade = new FadeEffect(block);
+    fade->setDuration(10000);
+    fade->setAlphaTo(0.0);
+    steps.addChild(right);
+    steps.addChild(fade);
+    QSignalSpy ended(&steps, &Effect::effectEnd);
+    steps.play();
+    QVERIFY(right->isPlaying());
+    QVERIFY(!fade->isPlaying());
+    right->end();
+    QVERIFY(fade->isPlaying()); // the next one starts when the first ends
+    QCOMPARE(ended.count(), 0);
+    fade->end();
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(!steps.isPlaying());
+
+    steps.play();
+    steps.end(); // every step to its end at once
+    QCOMPARE(ended.count(), 2);
+    QCOMPARE(block->x(), 100);
+    QCOMPARE(ControlGraphicsEffect::opacityOf(block), 0.0);
+
+    steps.play();
+    steps.stop();
+    QVERIFY(!right->isPlaying() && !fade->isPlaying());
+    QCOMPARE(ended.count(), 3);
 }
 
 void tst_Effects::glowRisesAndSettles()
