@@ -373,8 +373,12 @@ void BitmapData::changed(const QRect& area)
     if (area.isEmpty()) {
         return;
     }
-    for (Bitmap* viewer : m_viewers) {
-        viewer->pixelsChanged(area);
+    // A listener up the tree may add or remove viewers while it hears of the change.
+    const std::vector<Bitmap*> viewers = m_viewers;
+    for (Bitmap* viewer : viewers) {
+        if (std::find(m_viewers.begin(), m_viewers.end(), viewer) != m_viewers.end()) {
+            viewer->pixelsChanged(area);
+        }
     }
 }
 

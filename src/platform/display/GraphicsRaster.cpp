@@ -305,7 +305,9 @@ bool GraphicsRaster::paint(QPainter& painter, const Graphics& graphics,
         drawAtDevicePixels(painter, m_blurred, origin);
         return true;
     }
-    drawAtDevicePixels(painter, m_settled, origin);
+    if (!m_settledRect.isEmpty()) {
+        drawAtDevicePixels(painter, m_settled, origin, m_settledRect);
+    }
     if (m_fill.active) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
@@ -334,6 +336,7 @@ void GraphicsRaster::reset(const QRect& extent)
         m_blurred = blankImage(extent.size());
     }
     m_activeRect = QRect();
+    m_settledRect = QRect();
     m_tailBackup = QImage();
     m_tailRect = QRect();
     m_dirty = QRect();
@@ -368,6 +371,7 @@ void GraphicsRaster::grow(const QRect& needed)
         m_blurred = blankImage(extent.size());
     }
     m_activeRect.translate(shift);
+    m_settledRect.translate(shift);
     m_tailRect.translate(shift);
     m_extent = extent;
     m_toCache =
@@ -451,6 +455,7 @@ void GraphicsRaster::flushRun()
         }
         clearRect(m_active, m_activeRect);
         markDirty(m_activeRect);
+        m_settledRect |= m_activeRect;
     }
     m_activeRect = QRect();
     m_run = Run();
@@ -467,7 +472,9 @@ void GraphicsRaster::settleFill()
         painter.setTransform(m_toCache);
         painter.fillPath(m_fill.path, m_fill.brush);
     }
-    markDirty(cacheRectOf(m_fill.path.controlPointRect(), 2.0));
+    const QRect filled = cacheRectOf(m_fill.path.controlPointRect(), 2.0);
+    markDirty(filled);
+    m_settledRect |= filled;
     m_fill = OpenFill();
 }
 

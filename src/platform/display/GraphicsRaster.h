@@ -85,6 +85,7 @@ private:
     QRect m_extent; // in device pixels less the integer part of the translation
     QTransform m_toCache;
     QImage m_settled;
+    QRect m_settledRect;
     QImage m_active;
     QRect m_activeRect;
     QImage m_tailBackup;

@@ -1,0 +1,185 @@
+// Rasterising strokes through the display list against QPainter directly, in the same run.
+
+#include "platform/display/Container.h"
+#include "platform/display/Render.h"
+#include "platform/display/Shape.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+using namespace platform::display;
+
+namespace {
+
+constexpr int kPoints = 10000;
+const QSize kCanvas(1024, 768);
+constexpr double kWidth = 4.0;
+constexpr std::uint32_t kColor = 0x224488;
+
+// A hand-drawn-looking walk over the canvas.
+const QPolygonF& polyline()
+{
+    static const QPolygonF points = [] {
+        QPolygonF result;
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> turn(-0.35, 0.35);
+        double x = 512;
+        double y = 384;
+        double heading = 0;
+        for (int i = 0; i < kPoints; ++i) {
+            heading += turn(random);
+            x += 3.0 * std::cos(heading);
+            y += 3.0 * std::sin(heading);
+            if (x < 20 || x > kCanvas.width() - 20) {
+                heading = M_PI - heading;
+                x = std::clamp(x, 20.0, kCanvas.width() - 20.0);
+            }
+            if (y < 20 || y > kCanvas.height() - 20) {
+                heading = -heading;
+                y = std::clamp(y, 20.0, kCanvas.height() - 20.0);
+            }
+            result << QPointF(x, y);
+        }
+        return result;
+    }();
+    return points;
+}
+
+QPen strokePen()
+{
+    QPen pen(QColor::fromRgb(kColor), kWidth);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+// An instant redraw: the whole stroke appended to a fresh pen shape on a layer, then painted.
+void BM_DisplayListPolyline(benchmark::State& state)
+{
+    const QPolygonF& points = polyline();
+    QImage canvas(kCanvas, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        canvas.fill(Qt::transparent);
+        Container layer;
+        auto pen = std::make_shared<Shape>();
+        layer.addChild(pen);
+        Graphics& g = pen->graphics();
+        g.lineStyle(kWidth, kColor);
+        g.moveTo(points[0].x(), points[0].y());
+        for (int i = 1; i < points.size(); ++i) {
+            g.lineTo(points[i].x(), points[i].y());
+        }
+        QPainter painter(&canvas);
+        render(painter, layer);
+        painter.end();
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+}
+BENCHMARK(BM_DisplayListPolyline)->Unit(benchmark::kMillisecond);
+
+void BM_QPainterPolyline(benchmark::State& state)
+{
+    const QPolygonF& points = polyline();
+    QImage canvas(kCanvas, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(strokePen());
+        painter.drawPolyline(points);
+        painter.end();
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+}
+BENCHMARK(BM_QPainterPolyline)->Unit(benchmark::kMillisecond);
+
+// One animated tick at point n of a stroke: append a segment, repaint the dirty area.
+void BM_TickAtPoint(benchmark::State& state)
+{
+    const QPolygonF& points = polyline();
+    const int start = static_cast<int>(state.range(0));
+    QImage canvas(kCanvas, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    Container root;
+    auto pen = std::make_shared<Shape>();
+    root.addChild(pen);
+    Graphics& g = pen->graphics();
+    g.lineStyle(kWidth, kColor);
+    g.moveTo(points[0].x(), points[0].y());
+    for (int i = 1; i < start; ++i) {
+        g.lineTo(points[i].x(), points[i].y());
+    }
+    {
+        QPainter painter(&canvas);
+        render(painter, root);
+    }
+    int i = start;
+    for (auto _ : state) {
+        root.resetDirty();
+        const QPointF& p = points[i % points.size()];
+        g.lineTo(p.x(), p.y());
+        ++i;
+        QPainter painter(&canvas);
+        const QRect dirty = root.dirtyRect().toAlignedRect();
+        painter.setClipRect(dirty);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(dirty, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        render(painter, root);
+        painter.end();
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+}
+BENCHMARK(BM_TickAtPoint)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Keeps the mean real time of each benchmark so that the ratio can be printed.
+class RatioReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            }
+        }
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto list = reporter.times.find("BM_DisplayListPolyline");
+    const auto direct = reporter.times.find("BM_QPainterPolyline");
+    if (list != reporter.times.end() && direct != reporter.times.end() && direct->second > 0) {
+        std::printf("Instant %d-point polyline, display list / QPainter: %.2f (aim: 1.5 or less)\n",
+                    kPoints, list->second / direct->second);
+    }
+    const auto early = reporter.times.find("BM_TickAtPoint/10");
+    const auto late = reporter.times.find("BM_TickAtPoint/10000");
+    if (early != reporter.times.end() && late != reporter.times.end() && early->second > 0) {
+        std::printf("Animated tick at point 10,000 / at point 10: %.2f\n",
+                    late->second / early->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
