@@ -19,9 +19,9 @@ QByteArray pointArray()
     const QString time = QStringLiteral("time");
     const QString x = QStringLiteral("x");
     const QString y = QStringLiteral("y");
-    // Each point costs about 14 bytes: a traits reference and three numbers, one of them
+    // Each point costs about 12.5 bytes: a traits reference and three numbers, one of them
     // a double now and then, as recordings have.
-    const qsizetype count = TargetBytes / 14;
+    const qsizetype count = TargetBytes * 2 / 25;
     Array points;
     points.dense.reserve(count);
     for (qsizetype i = 0; i < count; ++i) {

@@ -277,7 +277,7 @@ private slots:
 
     void fuzzSeedsDecodeAndWriteBack()
     {
-        const QDir corpus(qEnvironmentVariable("TUTORIALS_SOURCE_DIR") +
+        const QDir corpus(qEnvironmentVariable("TUTORIALS_SOURCE_DIR", TUTORIALS_SOURCE_ROOT) +
                           QStringLiteral("/tests/fuzz/amf3/corpus"));
         const QStringList seeds = corpus.entryList(QDir::Files);
         QVERIFY2(!seeds.isEmpty(), qPrintable(corpus.path()));

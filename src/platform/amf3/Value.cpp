@@ -133,6 +133,12 @@ const Value& Value::operator[](QStringView name) const
     return target ? target->value(name) : undefinedValue();
 }
 
+const Value& Value::operator[](QLatin1String name) const
+{
+    const Object* target = object();
+    return target ? target->value(name) : undefinedValue();
+}
+
 const Value& Value::at(qsizetype index) const
 {
     const Array* target = array();
@@ -248,20 +254,41 @@ Object Object::typed(const QString& className, std::initializer_list<Member> mem
     return object;
 }
 
-const Value* Object::find(QStringView name) const
+namespace {
+
+template<typename Name>
+const Value* findMember(const Object& object, Name name)
 {
-    for (const Member& member : sealed) {
+    for (const Member& member : object.sealed) {
         if (member.name == name)
             return &member.value;
     }
-    for (const Member& member : dynamicMembers) {
+    for (const Member& member : object.dynamicMembers) {
         if (member.name == name)
             return &member.value;
     }
     return nullptr;
 }
 
+} // namespace
+
+const Value* Object::find(QStringView name) const
+{
+    return findMember(*this, name);
+}
+
+const Value* Object::find(QLatin1String name) const
+{
+    return findMember(*this, name);
+}
+
 const Value& Object::value(QStringView name) const
+{
+    const Value* found = find(name);
+    return found ? *found : undefinedValue();
+}
+
+const Value& Object::value(QLatin1String name) const
 {
     const Value* found = find(name);
     return found ? *found : undefinedValue();

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QLatin1String>
 #include <QStringView>
 
 #include <cstdint>
@@ -115,7 +116,8 @@ public:
 
     // Member of an object (sealed or dynamic) by name; undefined when absent or no object.
     const Value& operator[](QStringView name) const;
-    const Value& operator[](const char* name) const { return (*this)[QString::fromUtf8(name)]; }
+    const Value& operator[](QLatin1String name) const;
+    const Value& operator[](const char* name) const { return (*this)[QLatin1String(name)]; }
     // Dense element of an array; undefined when out of range or no array.
     const Value& at(qsizetype index) const;
 
@@ -175,9 +177,14 @@ struct Object final {
     // A typed object whose members are all sealed, in the given order.
     static Object typed(const QString& className, std::initializer_list<Member> members);
 
-    const Value* find(QStringView name) const;  // sealed first, then dynamic
-    const Value& value(QStringView name) const; // undefined when absent
+    // Lookups by name, sealed members first, then dynamic ones; value() gives undefined
+    // when absent. Latin-1 names (plain field names) are compared without a conversion.
+    const Value* find(QStringView name) const;
+    const Value* find(QLatin1String name) const;
+    const Value& value(QStringView name) const;
+    const Value& value(QLatin1String name) const;
     bool contains(QStringView name) const { return find(name) != nullptr; }
+    bool contains(QLatin1String name) const { return find(name) != nullptr; }
     // Replaces the member of that name (sealed or dynamic) or appends a dynamic one.
     void insert(const QString& name, Value value);
     bool remove(QStringView name);

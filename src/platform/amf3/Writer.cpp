@@ -150,12 +150,11 @@ private:
         const QString alias =
             object->className.isEmpty() ? QString() : m_aliases.aliasFor(object->className);
         const bool dynamic = object->dynamic || !object->dynamicMembers.isEmpty();
-        QString key = alias;
-        key += QChar(dynamic ? u'd' : u's');
-        for (const Member& member : object->sealed) {
-            key += QChar(0);
-            key += member.name;
-        }
+        // Length-prefixed parts, so that no two different traits share a key.
+        QString key =
+            QChar(dynamic ? u'd' : u's') + QString::number(alias.size()) + QLatin1Char(':') + alias;
+        for (const Member& member : object->sealed)
+            key += QString::number(member.name.size()) + QLatin1Char(':') + member.name;
         const auto known = m_traits.constFind(key);
         if (known != m_traits.cend()) {
             writeU29((std::uint32_t(*known) << 2) | 1);
