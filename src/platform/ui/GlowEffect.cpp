@@ -3,6 +3,7 @@
 #include "platform/ui/ControlGraphicsEffect.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace platform::ui {
 
@@ -11,15 +12,13 @@ GlowEffect::GlowEffect(QWidget* target, QObject* parent) : Effect(target, parent
     setDuration(600);
 }
 
-void GlowEffect::prepare() {}
-
 void GlowEffect::apply(qreal progress)
 {
     if (!target()) {
         return;
     }
     // Swells to the peak halfway through the run and fades back out.
-    const qreal level = m_strength * std::sin(progress * M_PI);
+    const qreal level = m_strength * std::sin(progress * std::numbers::pi);
     ControlGraphicsEffect::of(target())->setGlow(m_color, m_blurRadius, level);
 }
 

@@ -23,7 +23,6 @@ public:
     qreal strength() const { return m_strength; }
 
 protected:
-    void prepare() override;
     void apply(qreal progress) override;
     void finish() override;
 

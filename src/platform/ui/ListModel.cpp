@@ -1,5 +1,7 @@
 #include "platform/ui/ListModel.h"
 
+#include <algorithm>
+
 namespace platform::ui {
 
 ListModel::ListModel(QObject* parent) : QAbstractListModel(parent) {}
