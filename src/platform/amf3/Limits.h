@@ -14,7 +14,7 @@ struct Limits {
     qsizetype maxTableEntries = 16 * 1024 * 1024; // each of the string/object/traits tables
     // Values in the decoded tree, counting what references repeat: bounds the work of
     // anyone who walks the result, however the input nests its references.
-    qint64 maxNodes = 64 * 1024 * 1024;
+    qint64 maxNodes = 16 * 1024 * 1024;
 };
 
 } // namespace platform::amf3
