@@ -60,6 +60,8 @@ private slots:
     void cachedLookMatchesAPlainStroke();
     void flattenedCopyMatchesTheCanvas();
     void clearStartsAgain();
+    void redrawnEachTickMatchesOneDraw();
+    void tracedFillMatchesOneDraw();
 };
 
 void tst_IncrementalStroke::appendedTicksMatchOneDraw_data()
@@ -205,6 +207,62 @@ void tst_IncrementalStroke::clearStartsAgain()
     const QImage image = renderToImage(*shape);
     QCOMPARE(alphaAt(image, 100, 10), 0);
     QCOMPARE(argbAt(image, 100, 100), 0xff0000ffu);
+}
+
+void tst_IncrementalStroke::redrawnEachTickMatchesOneDraw()
+{
+    // The smoothed pen clears and redraws its whole curve on every tick.
+    const std::vector<QPointF> points = wigglyPoints(60);
+    auto drawCurve = [&](Graphics& g, std::size_t last) {
+        g.clear();
+        g.lineStyle(7, 0x008800);
+        g.moveTo(points[0].x(), points[0].y());
+        for (std::size_t k = 1; k + 1 < last; ++k) {
+            const QPointF mid = (points[k] + points[k + 1]) / 2;
+            g.curveTo(points[k].x(), points[k].y(), mid.x(), mid.y());
+        }
+        g.curveTo(points[last - 1].x(), points[last - 1].y(), points[last].x(), points[last].y());
+    };
+    auto animated = std::make_shared<Shape>();
+    animated->setAlpha(0.5);
+    for (std::size_t last = 1; last < points.size(); ++last) {
+        drawCurve(animated->graphics(), last);
+        renderToImage(*animated);
+    }
+    auto instant = std::make_shared<Shape>();
+    instant->setAlpha(0.5);
+    drawCurve(instant->graphics(), points.size() - 1);
+    QCOMPARE(compare(renderToImage(*animated), renderToImage(*instant)).pixels, 0);
+}
+
+void tst_IncrementalStroke::tracedFillMatchesOneDraw()
+{
+    // The polygon fill traces its outline point by point; the fill shows closed meanwhile.
+    const std::vector<QPointF> points = wigglyPoints(90);
+    auto begin = [&](Graphics& g) {
+        g.lineStyle(0.01, 0xaa00aa, 0.5);
+        g.beginFill(0xaa00aa, 0.5);
+        g.moveTo(points[0].x(), points[0].y());
+    };
+    auto animated = std::make_shared<Shape>();
+    begin(animated->graphics());
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        animated->graphics().lineTo(points[i].x(), points[i].y());
+        if (i % 3 == 0) {
+            renderToImage(*animated);
+        }
+    }
+    auto instant = std::make_shared<Shape>();
+    begin(instant->graphics());
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        instant->graphics().lineTo(points[i].x(), points[i].y());
+    }
+    QCOMPARE(compare(renderToImage(*animated), renderToImage(*instant)).pixels, 0);
+    animated->graphics().endFill();
+    instant->graphics().endFill();
+    const QImage closed = renderToImage(*animated);
+    QCOMPARE(compare(closed, renderToImage(*instant)).pixels, 0);
+    QVERIFY(alphaAt(closed, int(points[0].x()), int(points[0].y())) > 0);
 }
 
 QTEST_MAIN(tst_IncrementalStroke)

@@ -282,13 +282,16 @@ bool GraphicsRaster::paint(QPainter& painter, const Graphics& graphics,
                          graphics.generation() == m_generation && blurs == m_blurs &&
                          m_consumed <= graphics.commands().size();
     if (!sameKey) {
+        if (!(scaleX == m_scaleX && scaleY == m_scaleY && blurs == m_blurs)) {
+            m_valid = false; // another scale: nothing to keep
+        }
         m_scaleX = scaleX;
         m_scaleY = scaleY;
         m_fractionX = fractionX;
         m_fractionY = fractionY;
         m_generation = graphics.generation();
         m_blurs = blurs;
-        reset(needed.adjusted(-32, -32, 32, 32));
+        reset(needed);
     } else if (!m_extent.contains(needed)) {
         grow(needed);
     }
@@ -323,23 +326,43 @@ bool GraphicsRaster::paint(QPainter& painter, const Graphics& graphics,
     return true;
 }
 
-void GraphicsRaster::reset(const QRect& extent)
+void GraphicsRaster::reset(const QRect& needed)
 {
-    release();
-    m_extent = extent;
-    m_toCache =
-        QTransform(m_scaleX, 0, 0, m_scaleY, m_fractionX - extent.x(), m_fractionY - extent.y());
-    m_settled = blankImage(extent.size());
-    m_active = blankImage(extent.size());
-    if (!m_blurs.empty()) {
-        m_composite = blankImage(extent.size());
-        m_blurred = blankImage(extent.size());
+    // A shape cleared and drawn again each tick keeps its images when they still fit.
+    const QSize size = m_settled.size();
+    const bool reuse = m_valid && !m_settled.isNull() && size.width() >= needed.width() &&
+                       size.height() >= needed.height() &&
+                       qint64(size.width()) * size.height() <=
+                           4 * qint64(needed.width() + 64) * (needed.height() + 64) &&
+                       m_blurs.empty() == m_composite.isNull();
+    if (reuse) {
+        totalBytes() -= std::min(totalBytes(), byteSize());
+        m_extent = QRect(needed.topLeft() - QPoint((size.width() - needed.width()) / 2,
+                                                   (size.height() - needed.height()) / 2),
+                         size);
+        m_settled.fill(Qt::transparent);
+        m_active.fill(Qt::transparent);
+        if (!m_composite.isNull()) {
+            m_composite.fill(Qt::transparent);
+            m_blurred.fill(Qt::transparent);
+        }
+    } else {
+        release();
+        m_extent = needed.adjusted(-32, -32, 32, 32);
+        m_settled = blankImage(m_extent.size());
+        m_active = blankImage(m_extent.size());
+        if (!m_blurs.empty()) {
+            m_composite = blankImage(m_extent.size());
+            m_blurred = blankImage(m_extent.size());
+        }
     }
+    m_toCache = QTransform(m_scaleX, 0, 0, m_scaleY, m_fractionX - m_extent.x(),
+                           m_fractionY - m_extent.y());
     m_activeRect = QRect();
     m_settledRect = QRect();
     m_tailBackup = QImage();
     m_tailRect = QRect();
-    m_dirty = QRect();
+    m_dirty = m_settled.rect();
     m_consumed = 0;
     m_pos = QPointF();
     m_run = Run();

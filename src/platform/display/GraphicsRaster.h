@@ -59,7 +59,7 @@ private:
         QPainterPath path;
     };
 
-    void reset(const QRect& extent);
+    void reset(const QRect& needed);
     void grow(const QRect& needed);
     void consume(const Graphics& graphics);
     void restoreTail();
