@@ -3,6 +3,7 @@
 #include "platform/ui/PressFeedback.h"
 #include "platform/ui/TapSwipeRecognizer.h"
 
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -20,6 +21,8 @@ private slots:
     void gestures();
     void pressOnChildReachesRecognizer();
     void touchActsAsFinger();
+    void pressesTakenByChildren_data();
+    void pressesTakenByChildren();
     void pressFeedback_data();
     void pressFeedback();
 
@@ -131,6 +134,33 @@ void tst_TapSwipeRecognizer::touchActsAsFinger()
     QTRY_COMPARE(swipes.count(), 1);
     QCOMPARE(swipes.first().first().value<SwipeGesture>().offsetX, -1);
     QCOMPARE(taps.count(), 0);
+}
+
+void tst_TapSwipeRecognizer::pressesTakenByChildren_data()
+{
+    QTest::addColumn<bool>("includeDescendants");
+    QTest::addColumn<int>("taps");
+    QTest::newRow("only what reaches the widget") << false << 0;
+    QTest::newRow("everything inside the widget") << true << 1;
+}
+
+void tst_TapSwipeRecognizer::pressesTakenByChildren()
+{
+    QFETCH(bool, includeDescendants);
+    auto* button = new QPushButton("Search", pad);
+    button->setGeometry(10, 10, 100, 40);
+    button->show();
+    auto* recognizer = new TapSwipeRecognizer(pad);
+    recognizer->setIncludeDescendants(includeDescendants);
+    QSignalSpy taps(recognizer, &TapSwipeRecognizer::tapped);
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    Finger finger(pad);
+    finger.tap(button, {20, 20});
+    QCOMPARE(clicks.count(), 1); // the button works as before
+    QTEST(static_cast<int>(taps.count()), "taps");
+    // Presses elsewhere in the window are not the widget's.
+    finger.tap(window, {450, 350});
+    QTEST(static_cast<int>(taps.count()), "taps");
 }
 
 void tst_TapSwipeRecognizer::pressFeedback_data()

@@ -14,18 +14,34 @@ TapSwipeRecognizer::TapSwipeRecognizer(QWidget* widget) : QObject(widget), m_wid
     widget->installEventFilter(this);
 }
 
+void TapSwipeRecognizer::setIncludeDescendants(bool on)
+{
+    if (on == m_includeDescendants) {
+        return;
+    }
+    m_includeDescendants = on;
+    if (on) {
+        qApp->installEventFilter(this);
+    } else if (!m_tracking) {
+        qApp->removeEventFilter(this);
+    }
+}
+
 bool TapSwipeRecognizer::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (watched == m_widget && !m_tracking) {
-        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (!m_tracking) {
+        if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) ||
+            static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
+            return false;
+        }
+        const bool mine =
+            watched == m_widget || (m_includeDescendants && m_widget && watched->isWidgetType() &&
+                                    m_widget->isAncestorOf(static_cast<QWidget*>(watched)));
+        if (mine) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             press(mouse->globalPosition(), mouse->timestamp());
         }
-        return false;
-    }
-    if (!m_tracking) {
         return false;
     }
     if (type == QEvent::MouseMove) {
@@ -48,7 +64,9 @@ void TapSwipeRecognizer::press(const QPointF& globalPos, quint64 timestamp)
     m_pressTime = timestamp;
     // Moves and the release go to whichever widget holds the mouse, so follow them app-wide
     // until the release.
-    qApp->installEventFilter(this);
+    if (!m_includeDescendants) {
+        qApp->installEventFilter(this);
+    }
 }
 
 void TapSwipeRecognizer::move(const QPointF& globalPos)
@@ -105,7 +123,9 @@ void TapSwipeRecognizer::stopTracking()
 {
     if (m_tracking) {
         m_tracking = false;
-        qApp->removeEventFilter(this);
+        if (!m_includeDescendants) {
+            qApp->removeEventFilter(this);
+        }
     }
 }
 

@@ -33,6 +33,9 @@ public:
     double minSwipeSpeed() const { return m_minSwipeSpeed; }
     void setTapEnabled(bool on) { m_tapEnabled = on; }
     void setSwipeEnabled(bool on) { m_swipeEnabled = on; }
+    // Also recognise presses that a child widget takes for itself (a button inside a group), as a
+    // tap on a group would bubble up from anything in it.
+    void setIncludeDescendants(bool on);
 
     bool isTracking() const { return m_tracking; }
 
@@ -55,6 +58,7 @@ private:
     double m_minSwipeSpeed = 0.2;
     bool m_tapEnabled = true;
     bool m_swipeEnabled = true;
+    bool m_includeDescendants = false;
 
     bool m_tracking = false;
     bool m_leftTapArea = false;
