@@ -44,6 +44,7 @@ private slots:
     void addingToAnotherContainerMovesTheChild();
     void aContainerCannotHoldItsAncestor();
     void layersOnlyGrow();
+    void pointsMapThroughTheTree();
     void appendedSegmentDirtiesOnlyItsOwnArea();
     void propertyChangesDirtyOldAndNewPlaces();
     void hiddenNodesReportNothingUntilShown();
@@ -136,6 +137,16 @@ void tst_DisplayList::layersOnlyGrow()
     QCOMPARE(layer.height(), 450.0);
     layer.growTo(qQNaN(), 100);
     QCOMPARE(layer.width(), 600.0);
+}
+
+void tst_DisplayList::pointsMapThroughTheTree()
+{
+    Canvas canvas;
+    auto pen = std::make_shared<Shape>();
+    pen->setPosition(5, 0);
+    canvas.layer->addChild(pen);
+    QCOMPARE(pen->localToGlobal(QPointF(10, 10)), QPointF(130, 70));
+    QCOMPARE(pen->globalToLocal(QPointF(130, 70)), QPointF(10, 10));
 }
 
 void tst_DisplayList::appendedSegmentDirtiesOnlyItsOwnArea()

@@ -16,7 +16,8 @@ namespace platform::display {
 // Dirty tracking: every change inside the tree (a child added or removed, a property, a
 // graphics command, a bitmap's pixels) adds the changed area, in this container's own
 // coordinates, to dirtyRect() and bumps changeCount(); the listener, when set, hears each
-// change as it happens. A canvas repaints dirtyRect() and then calls resetDirty().
+// change as it happens (it must not change the tree itself; a canvas schedules a repaint).
+// A canvas repaints dirtyRect() and then calls resetDirty().
 class Container : public DisplayObject {
 public:
     Container() = default;
@@ -43,8 +44,8 @@ public:
     // Explicit size of the drawing area.
     double width() const { return m_width; }
     double height() const { return m_height; }
-    void setWidth(double width) { m_width = width; }
-    void setHeight(double height) { m_height = height; }
+    void setWidth(double width) { setSize(width, m_height); }
+    void setHeight(double height) { setSize(m_width, height); }
     void setSize(double width, double height);
     // Raises the width and height to at least the given values; never shrinks.
     void growTo(double minWidth, double minHeight);

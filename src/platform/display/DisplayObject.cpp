@@ -41,6 +41,27 @@ QTransform DisplayObject::transform() const
     return QTransform(m_scaleX, 0, 0, m_scaleY, m_x, m_y);
 }
 
+QTransform DisplayObject::concatenatedTransform() const
+{
+    QTransform result = transform();
+    for (const DisplayObject* node = m_parent; node; node = node->parent()) {
+        result *= node->transform();
+    }
+    return result;
+}
+
+QPointF DisplayObject::localToGlobal(const QPointF& point) const
+{
+    return concatenatedTransform().map(point);
+}
+
+QPointF DisplayObject::globalToLocal(const QPointF& point) const
+{
+    bool invertible = false;
+    const QTransform inverse = concatenatedTransform().inverted(&invertible);
+    return invertible ? inverse.map(point) : point;
+}
+
 QRectF DisplayObject::boundsInParent() const
 {
     const QRectF own = bounds();

@@ -59,6 +59,10 @@ public:
 
     // Own transform: translate by (x, y), then scale.
     QTransform transform() const;
+    // From own coordinates to the top of the tree (all ancestors' transforms included).
+    QTransform concatenatedTransform() const;
+    QPointF localToGlobal(const QPointF& point) const;
+    QPointF globalToLocal(const QPointF& point) const;
 
     // Bounds of what the node draws, in its own coordinates, without filters. Empty when the
     // node draws nothing.
