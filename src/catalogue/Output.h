@@ -2,7 +2,14 @@
 
 #include "catalogue/_Super_Output.h"
 
+#include "platform/amf3/Value.h"
+#include "platform/core/Result.h"
+
 #include <QJsonObject>
+
+namespace platform::amf3 {
+class ClassAliases;
+}
 
 namespace catalogue {
 
@@ -29,6 +36,19 @@ public:
     // Serialization-alias hooks; they register nothing.
     static void _initRemoteClassAlias() {}
     static void initRemoteClassAliasSingleChild() {}
+
+    // Stored records are typed AMF3 objects of this class name, written under the alias
+    // "output" once the application has registered it (registerClassAlias).
+    static const QString& className();
+    static const QString& classAlias();
+    static void registerClassAlias(platform::amf3::ClassAliases& aliases);
+
+    // A typed object: the 47 fields in field order (absent as null), then `selected`, `icon`
+    // and `isLoading`, all sealed.
+    platform::amf3::Value toAmf3() const;
+    // A record from a stored object of this class, of the alias, or anonymous; members that
+    // are missing keep their initial values. Anything but an object is refused.
+    static platform::core::Result<OutputPtr> fromAmf3(const platform::amf3::Value& value);
 
 private:
     bool m_selected = false;

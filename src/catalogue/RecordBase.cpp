@@ -7,6 +7,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cmath>
 
@@ -239,6 +240,147 @@ Result<FieldValue> collectionFromVariant(const FieldDescriptor& field, const QVa
     return Error{collectionError(field.name)};
 }
 
+namespace amf3 = platform::amf3;
+
+// Stored values nest no deeper than the decoder allows; this only guards hand-built trees.
+constexpr int maxAmf3Nesting = 64;
+
+QJsonValue jsonFromAmf3(const amf3::Value& value, int depth)
+{
+    if (depth > maxAmf3Nesting) {
+        return QJsonValue(QJsonValue::Null);
+    }
+    switch (value.type()) {
+    case amf3::Value::Type::Boolean:
+        return value.toBool();
+    case amf3::Value::Type::Integer:
+    case amf3::Value::Type::Double:
+        return value.toNumber();
+    case amf3::Value::Type::String:
+        return value.toString();
+    case amf3::Value::Type::Date:
+        return value.toDate()->millisecondsSinceEpoch;
+    case amf3::Value::Type::Array: {
+        const amf3::Array& array = *value.array();
+        if (!array.associative.isEmpty()) {
+            QJsonObject object;
+            for (qsizetype i = 0; i < array.dense.size(); ++i) {
+                object.insert(QString::number(i), jsonFromAmf3(array.dense.at(i), depth + 1));
+            }
+            for (const amf3::Member& member : array.associative) {
+                object.insert(member.name, jsonFromAmf3(member.value, depth + 1));
+            }
+            return object;
+        }
+        QJsonArray out;
+        for (const amf3::Value& element : array.dense) {
+            out.append(jsonFromAmf3(element, depth + 1));
+        }
+        return out;
+    }
+    case amf3::Value::Type::Object: {
+        const amf3::Object& object = *value.object();
+        QJsonObject out;
+        for (const amf3::Member& member : object.sealed) {
+            out.insert(member.name, jsonFromAmf3(member.value, depth + 1));
+        }
+        for (const amf3::Member& member : object.dynamicMembers) {
+            out.insert(member.name, jsonFromAmf3(member.value, depth + 1));
+        }
+        return out;
+    }
+    case amf3::Value::Type::Undefined:
+    case amf3::Value::Type::Null:
+    case amf3::Value::Type::ByteArray:
+        break;
+    }
+    return QJsonValue(QJsonValue::Null);
+}
+
+amf3::Value amf3FromJson(const QJsonValue& value, int depth)
+{
+    if (depth > maxAmf3Nesting) {
+        return amf3::Value::null();
+    }
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        return value.toBool();
+    case QJsonValue::Double:
+        return amf3::Value::fromNumber(value.toDouble());
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Array: {
+        amf3::Array out;
+        for (const QJsonValue& element : value.toArray()) {
+            out.dense << amf3FromJson(element, depth + 1);
+        }
+        return out;
+    }
+    case QJsonValue::Object: {
+        amf3::Object out;
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            out.dynamicMembers << amf3::Member{it.key(), amf3FromJson(it.value(), depth + 1)};
+        }
+        return out;
+    }
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        break;
+    }
+    return amf3::Value::null();
+}
+
+std::optional<QString> textFromAmf3(const amf3::Value& value)
+{
+    switch (value.type()) {
+    case amf3::Value::Type::String:
+        return value.toString();
+    case amf3::Value::Type::Integer:
+    case amf3::Value::Type::Double:
+        return numberText(value.toNumber());
+    case amf3::Value::Type::Boolean:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<FieldValue> fieldFromAmf3(FieldKind kind, const amf3::Value& value)
+{
+    switch (kind) {
+    case FieldKind::Text:
+        return FieldValue(textFromAmf3(value));
+    case FieldKind::Any:
+        return FieldValue(AnyValue(jsonFromAmf3(value, 0)));
+    case FieldKind::Int:
+        if (value.isString()) {
+            return FieldValue(toInt32(textToNumber(value.toString())));
+        }
+        return FieldValue(value.isBool() ? qint32(value.toBool()) : toInt32(value.toNumber()));
+    default:
+        return std::nullopt;
+    }
+}
+
+amf3::Value fieldToAmf3(const FieldValue& value)
+{
+    return std::visit(
+        [](const auto& held) -> amf3::Value {
+            using T = std::decay_t<decltype(held)>;
+            if constexpr (std::is_same_v<T, std::optional<QString>>) {
+                return held ? amf3::Value(*held) : amf3::Value::null();
+            } else if constexpr (std::is_same_v<T, AnyValue>) {
+                return amf3FromJson(held.toJson(), 0);
+            } else if constexpr (std::is_same_v<T, qint32>) {
+                return amf3::Value(int(held));
+            } else {
+                return amf3::Value::null();
+            }
+        },
+        value);
+}
+
 } // namespace
 
 qint32 toInt32(double value)
@@ -358,6 +500,31 @@ QJsonObject RecordBase::toJson() const
         }
     }
     return object;
+}
+
+QList<amf3::Member> RecordBase::toAmf3Members() const
+{
+    QList<amf3::Member> members;
+    members.reserve(m_class.fieldCount());
+    for (int i = 0; i < m_class.fieldCount(); ++i) {
+        members << amf3::Member{m_class.fields[std::size_t(i)].name,
+                                fieldToAmf3(m_values[std::size_t(i)])};
+    }
+    return members;
+}
+
+void RecordBase::assignAmf3(const amf3::Object& object)
+{
+    for (int i = 0; i < m_class.fieldCount(); ++i) {
+        const FieldDescriptor& field = m_class.fields[std::size_t(i)];
+        const amf3::Value* member = object.find(field.name);
+        if (!member) {
+            continue;
+        }
+        if (const std::optional<FieldValue> value = fieldFromAmf3(field.kind, *member)) {
+            assignField(i, *value);
+        }
+    }
 }
 
 void RecordBase::setterListener(int index)

@@ -3,6 +3,7 @@
 #include "catalogue/EntityClass.h"
 #include "catalogue/RecordField.h"
 #include "catalogue/ValidationResult.h"
+#include "platform/amf3/Value.h"
 #include "platform/core/Observable.h"
 #include "platform/core/Result.h"
 
@@ -56,6 +57,13 @@ public:
     platform::core::Result<void> assignJson(const QJsonObject& object, int depth = 0);
     // The fields as a JSON object; absent fields are left out.
     QJsonObject toJson() const;
+
+    // The text, any-value and integer fields as AMF3 members in field order, an absent field
+    // as null (records nested in a record are not stored, and written as null).
+    QList<platform::amf3::Member> toAmf3Members() const;
+    // Sets every text, any-value and integer field the object holds a member for (sealed or
+    // dynamic), through assignField; null and undefined give absent fields.
+    void assignAmf3(const platform::amf3::Object& object);
 
     // Record side of validation, used by the metadata companion and the field validators.
     ValidationResults doValidationFor(int index, const FieldValue& value);
