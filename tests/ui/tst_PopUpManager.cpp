@@ -44,6 +44,7 @@ private slots:
     void removalKeepsTheInstance();
     void addingAgainKeepsOneCover();
     void nonModalHasNoCover();
+    void deletedPopUpTakesItsCover();
 
 private:
     QWidget* window = nullptr;
@@ -207,6 +208,16 @@ void tst_PopUpManager::nonModalHasNoCover()
     QVERIFY(!PopUpManager::modalCover(menu));
     QCOMPARE(menu->pos(), QPoint(0, 0)); // placed, not centred
     QCOMPARE(coversIn(window), 0);
+}
+
+void tst_PopUpManager::deletedPopUpTakesItsCover()
+{
+    QWidget* alert = dialog(250, 200);
+    PopUpManager::addPopUp(alert, nullptr, true);
+    QCOMPARE(coversIn(window), 1);
+    delete alert;
+    QCOMPARE(coversIn(window), 0);
+    QVERIFY(PopUpManager::popUps().isEmpty());
 }
 
 QTEST_MAIN(tst_PopUpManager)

@@ -80,6 +80,8 @@ private slots:
     void popOnFirstViewDoesNothing();
     void pushDuringTransitionFinishesIt();
     void popToFirstView();
+    void viewDeletedFromOutsideLeavesTheStack();
+    void popFromActivationHandler();
     void viewStates();
     void actionBar();
     void actionBarSkin();
@@ -262,6 +264,31 @@ void tst_ViewNavigator::popToFirstView()
     QVERIFY(!log.contains("B:activate"));
     flushDeletes();
     QVERIFY(middle.isNull());
+}
+
+void tst_ViewNavigator::viewDeletedFromOutsideLeavesTheStack()
+{
+    auto* first = new LoggingView("A", &log);
+    navigator->pushView(first);
+    auto* second = new LoggingView("B", &log);
+    navigator->pushView(second);
+    delete second;
+    QCOMPARE(navigator->length(), 1);
+    QCOMPARE(navigator->activeView(), first);
+}
+
+void tst_ViewNavigator::popFromActivationHandler()
+{
+    auto* first = new LoggingView("A", &log);
+    navigator->pushView(first);
+    auto* bounce = new LoggingView("B", &log);
+    connect(bounce, &View::viewActivate, navigator, [this] { navigator->popView(); });
+    QSignalSpy changed(navigator, &ViewNavigator::viewChanged);
+    navigator->pushView(bounce);
+    QCOMPARE(navigator->activeView(), first);
+    QVERIFY(first->isActive());
+    QCOMPARE(changed.count(), 1); // only the view that stays
+    QCOMPARE(changed.first().first().value<View*>(), first);
 }
 
 void tst_ViewNavigator::viewStates()

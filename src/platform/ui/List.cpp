@@ -176,7 +176,10 @@ void List::setItemRendererFactory(RendererFactory factory)
     m_factory = std::move(factory);
     m_shown.clear();
     m_free.clear();
-    qDeleteAll(m_pool);
+    for (ItemRenderer* renderer : std::as_const(m_pool)) {
+        renderer->hide();
+        renderer->deleteLater(); // may be inside one of its own handlers
+    }
     m_pool.clear();
     m_measuredRowHeight = 0;
     updateScrollRange();

@@ -83,10 +83,11 @@ public:
         return nullptr;
     }
 
-    void prune()
+    // Drops the entries of pop-ups that are gone (or going: gone is being destroyed).
+    void prune(const QObject* gone = nullptr)
     {
         for (qsizetype i = entries.size() - 1; i >= 0; --i) {
-            if (!entries[i].popUp) {
+            if (!entries[i].popUp || static_cast<QObject*>(entries[i].popUp.data()) == gone) {
                 delete entries[i].cover.data();
                 entries.removeAt(i);
             }
@@ -190,7 +191,8 @@ void PopUpManager::addPopUp(QWidget* popUp, QWidget* parent, bool modal)
     if (!entry) {
         layer->entries.append(Entry{popUp, nullptr, nullptr, false, false});
         entry = &layer->entries.last();
-        QObject::connect(popUp, &QObject::destroyed, layer, [layer] { layer->prune(); });
+        QObject::connect(popUp, &QObject::destroyed, layer,
+                         [layer](QObject* gone) { layer->prune(gone); });
     }
     entry->parent = parent;
     entry->modal = modal;

@@ -13,6 +13,10 @@ ViewNavigator::ViewNavigator(QWidget* parent) : QWidget(parent) {}
 
 ViewNavigator::~ViewNavigator()
 {
+    // The views die with the widget base, after the stack itself.
+    for (View* view : findChildren<View*>(QString(), Qt::FindDirectChildrenOnly)) {
+        disconnect(view, nullptr, this, nullptr);
+    }
     if (m_transition) {
         m_transition->disconnect(this);
         m_transition->stop();
@@ -72,6 +76,12 @@ void ViewNavigator::pushView(View* view, const QVariant& data)
     view->hide();
     view->setNavigator(this);
     view->setData(data);
+    connect(view, &QObject::destroyed, this, [this](QObject* gone) {
+        // A view deleted from outside leaves the stack; the one below it is not shown by that.
+        m_views.removeIf([gone](const QPointer<View>& v) {
+            return v.isNull() || static_cast<QObject*>(v.data()) == gone;
+        });
+    });
     m_returnedObject = QVariant();
     if (outgoing) {
         outgoing->setActive(false);
@@ -98,6 +108,7 @@ void ViewNavigator::popToFirstView()
         // The views between the top and the first one leave without being shown again.
         QPointer<View> middle = m_views.takeAt(m_views.size() - 2);
         if (middle) {
+            disconnect(middle, nullptr, this, nullptr);
             middle->setNavigator(nullptr);
             middle->deleteLater();
         }
@@ -175,6 +186,7 @@ void ViewNavigator::completeTransition()
         outgoing->hide();
         outgoing->move(0, 0);
         if (m_destroyOutgoing) {
+            disconnect(outgoing, nullptr, this, nullptr);
             outgoing->setNavigator(nullptr);
             outgoing->deleteLater();
         }
@@ -182,6 +194,10 @@ void ViewNavigator::completeTransition()
     if (incoming) {
         incoming->move(0, 0);
         incoming->setActive(true);
+        // A handler of the activation may already have moved on to another view.
+        if (incoming != activeView() || isTransitionPlaying()) {
+            return;
+        }
         emit viewChanged(incoming);
     }
     emit transitionEnd();
