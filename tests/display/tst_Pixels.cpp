@@ -23,11 +23,13 @@ private slots:
     void shapeAndLayerAlpha();
     void drawIntoBitmapSkipsTheContainersOwnTransformAndAlpha();
     void blurredStrokeSpreadsPastItsEdge();
+    void blurredLayerSpreadsItsChildren();
     void radialGradientFadesToTheRim();
     void linearGradientFollowsItsBox();
     void wordWrappedTextOfKnownPixelSize();
     void textFieldUsesTheAppFace();
     void bitmapShowsSharedPixels();
+    void outlandishCoordinatesDrawWithoutHarm();
 };
 
 void tst_Pixels::roundCappedStroke()
@@ -188,6 +190,22 @@ void tst_Pixels::blurredStrokeSpreadsPastItsEdge()
     QCOMPARE(renderToImage(*blurred), renderToImage(*fresh));
 }
 
+void tst_Pixels::blurredLayerSpreadsItsChildren()
+{
+    Container canvas;
+    auto layer = std::make_shared<Container>();
+    auto bitmap = std::make_shared<Bitmap>(BitmapData::create(20, 20, true, 0xff000000));
+    bitmap->setPosition(40, 40);
+    layer->addChild(bitmap);
+    layer->setFilters({BlurFilter(8, 8, 1)});
+    canvas.addChild(layer);
+    const QImage image = renderToImage(canvas, QSize(100, 100));
+    QVERIFY(alphaAt(image, 37, 50) > 0);
+    QVERIFY(alphaAt(image, 50, 50) > 250);
+    QCOMPARE(alphaAt(image, 30, 50), 0);
+    QVERIFY(canvas.bounds().contains(QRectF(36, 36, 28, 28)));
+}
+
 void tst_Pixels::radialGradientFadesToTheRim()
 {
     // The smudge mask: white, opaque at the centre, transparent at radius r.
@@ -286,6 +304,30 @@ void tst_Pixels::bitmapShowsSharedPixels()
     QCOMPARE(argbAt(image, 5, 5), 0xffff0000u);
     QCOMPARE(argbAt(image, 25, 5), 0xffff0000u);
     QCOMPARE(alphaAt(image, 35, 5), 0);
+}
+
+void tst_Pixels::outlandishCoordinatesDrawWithoutHarm()
+{
+    // Recorded points are outside input: far-off or broken values must not break a canvas.
+    Container layer;
+    auto fill = std::make_shared<Shape>();
+    fill->graphics().lineStyle(0.01, 0xff0000);
+    fill->graphics().beginFill(0xff0000);
+    fill->graphics().moveTo(10, 10);
+    fill->graphics().lineTo(4294967295.0, 10);
+    fill->graphics().lineTo(qQNaN(), 5);
+    fill->graphics().lineTo(qInf(), 5);
+    fill->graphics().lineTo(10, 4294967295.0);
+    auto stroke = strokeShape(1e9, 0x00ff00);
+    stroke->graphics().moveTo(0, 0);
+    stroke->graphics().lineTo(1, 1);
+    layer.addChild(fill);
+    layer.addChild(stroke);
+    const QImage image = renderToImage(layer, QSize(100, 100));
+    QCOMPARE(image.width(), 100);
+    BitmapData copy(100, 100);
+    copy.draw(layer);
+    QVERIFY(copy.getPixel32(50, 50) != 0);
 }
 
 QTEST_MAIN(tst_Pixels)
