@@ -329,8 +329,8 @@ bool GraphicsRaster::paint(QPainter& painter, const Graphics& graphics,
 void GraphicsRaster::reset(const QRect& needed)
 {
     // A shape cleared and drawn again each tick keeps its images when they still fit.
-    const QSize size = m_settled.size();
-    const bool reuse = m_valid && !m_settled.isNull() && size.width() >= needed.width() &&
+    const QSize size = m_extent.size();
+    const bool reuse = m_valid && !m_extent.isEmpty() && size.width() >= needed.width() &&
                        size.height() >= needed.height() &&
                        qint64(size.width()) * size.height() <=
                            4 * qint64(needed.width() + 64) * (needed.height() + 64) &&
@@ -340,8 +340,11 @@ void GraphicsRaster::reset(const QRect& needed)
         m_extent = QRect(needed.topLeft() - QPoint((size.width() - needed.width()) / 2,
                                                    (size.height() - needed.height()) / 2),
                          size);
-        m_settled.fill(Qt::transparent);
-        m_active.fill(Qt::transparent);
+        for (QImage* image : {&m_settled, &m_active}) {
+            if (!image->isNull()) {
+                image->fill(Qt::transparent);
+            }
+        }
         if (!m_composite.isNull()) {
             m_composite.fill(Qt::transparent);
             m_blurred.fill(Qt::transparent);
@@ -349,8 +352,6 @@ void GraphicsRaster::reset(const QRect& needed)
     } else {
         release();
         m_extent = needed.adjusted(-32, -32, 32, 32);
-        m_settled = blankImage(m_extent.size());
-        m_active = blankImage(m_extent.size());
         if (!m_blurs.empty()) {
             m_composite = blankImage(m_extent.size());
             m_blurred = blankImage(m_extent.size());
@@ -362,7 +363,7 @@ void GraphicsRaster::reset(const QRect& needed)
     m_settledRect = QRect();
     m_tailBackup = QImage();
     m_tailRect = QRect();
-    m_dirty = m_settled.rect();
+    m_dirty = QRect(QPoint(0, 0), m_extent.size());
     m_consumed = 0;
     m_pos = QPointF();
     m_run = Run();
@@ -381,10 +382,11 @@ void GraphicsRaster::grow(const QRect& needed)
     totalBytes() -= std::min(totalBytes(), byteSize());
 
     auto moved = [&](const QImage& old) {
-        QImage image = blankImage(extent.size());
-        if (!old.isNull()) {
-            copyInto(image, shift, old, old.rect());
+        if (old.isNull()) {
+            return QImage();
         }
+        QImage image = blankImage(extent.size());
+        copyInto(image, shift, old, old.rect());
         return image;
     };
     m_settled = moved(m_settled);
@@ -399,14 +401,24 @@ void GraphicsRaster::grow(const QRect& needed)
     m_extent = extent;
     m_toCache =
         QTransform(m_scaleX, 0, 0, m_scaleY, m_fractionX - extent.x(), m_fractionY - extent.y());
-    m_dirty = m_settled.rect();
+    m_dirty = QRect(QPoint(0, 0), m_extent.size());
     totalBytes() += byteSize();
 }
 
 QRect GraphicsRaster::cacheRectOf(const QRectF& localRect, double margin) const
 {
     const int m = static_cast<int>(std::ceil(margin));
-    return m_toCache.mapRect(localRect).toAlignedRect().adjusted(-m, -m, m, m) & m_settled.rect();
+    return m_toCache.mapRect(localRect).toAlignedRect().adjusted(-m, -m, m, m) &
+           QRect(QPoint(0, 0), m_extent.size());
+}
+
+QImage& GraphicsRaster::allocated(QImage& image)
+{
+    if (image.isNull()) {
+        image = blankImage(m_extent.size());
+        totalBytes() += static_cast<std::size_t>(image.sizeInBytes());
+    }
+    return image;
 }
 
 void GraphicsRaster::markDirty(const QRect& rect)
@@ -422,6 +434,7 @@ void GraphicsRaster::restoreTail()
     copyInto(m_active, m_tailRect.topLeft(), m_tailBackup, m_tailBackup.rect());
     markDirty(m_tailRect);
     m_tailRect = QRect();
+    totalBytes() -= std::min(totalBytes(), static_cast<std::size_t>(m_tailBackup.sizeInBytes()));
     m_tailBackup = QImage();
 }
 
@@ -442,7 +455,7 @@ void GraphicsRaster::strokeChunk()
     if (m_run.chunkSegments == 0) {
         return;
     }
-    strokeOnto(m_active, m_toCache, m_run.chunk, m_run.pen);
+    strokeOnto(allocated(m_active), m_toCache, m_run.chunk, m_run.pen);
     const QRect rect =
         cacheRectOf(m_run.chunk.controlPointRect(), penMargin(m_run.pen, m_scaleX, m_scaleY));
     m_activeRect |= rect;
@@ -459,7 +472,8 @@ void GraphicsRaster::saveAndStrokeTail()
     if (rect.isEmpty()) {
         return;
     }
-    m_tailBackup = m_active.copy(rect);
+    m_tailBackup = allocated(m_active).copy(rect);
+    totalBytes() += static_cast<std::size_t>(m_tailBackup.sizeInBytes());
     m_tailRect = rect;
     strokeChunk();
 }
@@ -472,7 +486,7 @@ void GraphicsRaster::flushRun()
     strokeChunk();
     if (!m_activeRect.isEmpty()) {
         {
-            QPainter painter(&m_settled);
+            QPainter painter(&allocated(m_settled));
             painter.setOpacity(m_run.alpha);
             painter.drawImage(m_activeRect.topLeft(), m_active, m_activeRect);
         }
@@ -490,7 +504,7 @@ void GraphicsRaster::settleFill()
         return;
     }
     {
-        QPainter painter(&m_settled);
+        QPainter painter(&allocated(m_settled));
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setTransform(m_toCache);
         painter.fillPath(m_fill.path, m_fill.brush);
@@ -581,7 +595,11 @@ void GraphicsRaster::updateFiltered()
         QPainter painter(&m_composite);
         painter.setClipRect(rect);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(rect.topLeft(), m_settled, rect);
+        if (!m_settledRect.isEmpty()) {
+            painter.drawImage(rect.topLeft(), m_settled, rect);
+        } else {
+            painter.fillRect(rect, Qt::transparent);
+        }
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         if (m_fill.active) {
             painter.setRenderHint(QPainter::Antialiasing);
@@ -589,7 +607,7 @@ void GraphicsRaster::updateFiltered()
             painter.fillPath(m_fill.path, m_fill.brush);
             painter.resetTransform();
         }
-        if (m_run.active) {
+        if (m_run.active && !m_activeRect.isEmpty()) {
             painter.setOpacity(m_run.alpha);
             painter.drawImage(rect.topLeft(), m_active, rect);
         }

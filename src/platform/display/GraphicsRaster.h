@@ -20,10 +20,10 @@ namespace platform::display {
 // The cached raster of one Shape at one device scale.
 //
 // Layout: all images cover the same extent of device pixels (premultiplied ARGB), grown
-// when the drawing grows. `settled` holds every fill and finished stroke run; `active` holds
-// the coverage of the stroke run of the current line style in its colour at full opacity,
-// composited over `settled` at the run's alpha when painted, so segments of one run never
-// darken where they overlap. A run is stroked in chunks of a fixed number of segments; the
+// when the drawing grows, each made on first use. `settled` holds every fill and finished stroke
+// run; `active` holds the coverage of the stroke run of the current line style in its colour at
+// full opacity, composited over `settled` at the run's alpha when painted, so segments of one run
+// never darken where they overlap. A run is stroked in chunks of a fixed number of segments; the
 // last, unfinished chunk (the tail) is stroked over a saved copy of the pixels under it and
 // taken back before the next update. Chunks depend only on the command list, so a stroke
 // appended tick by tick ends with the same pixels as the same stroke drawn at once. An open
@@ -68,6 +68,8 @@ private:
     void flushRun();
     void settleFill();
     void markDirty(const QRect& rect);
+    // The image, made blank at the extent's size on first use.
+    QImage& allocated(QImage& image);
     QRect cacheRectOf(const QRectF& localRect, double margin) const;
     void updateFiltered();
     std::size_t byteSize() const;
