@@ -46,7 +46,7 @@ void decodePointArray(benchmark::State& state)
         benchmark::DoNotOptimize(decoded);
     }
     state.SetBytesProcessed(state.iterations() * encoded.size());
-    state.counters["MB/s"] = benchmark::Counter(double(encoded.size()) / 1e6,
+    state.counters["MB"] = benchmark::Counter(double(encoded.size()) / 1e6,
                                                 benchmark::Counter::kIsIterationInvariantRate);
     state.counters["input_MB"] = double(encoded.size()) / 1e6;
 }

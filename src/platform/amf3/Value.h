@@ -60,6 +60,8 @@ public:
         ByteArray
     };
 
+    // A string literal makes a String, a QByteArray a ByteArray; for other integer types use
+    // fromNumber().
     Value() = default; // undefined
     Value(Undefined) {}
     Value(Null) : m_data(Null{}) {}
