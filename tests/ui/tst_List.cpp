@@ -6,7 +6,9 @@
 #include "platform/ui/ListModel.h"
 #include "platform/ui/TapSwipeRecognizer.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -58,6 +60,7 @@ private slots:
     void tapOnRowAndOnEmptyArea();
     void dragScrollsAndIsNotATap();
     void flickGlidesOn();
+    void wheelScrolls();
     void busyPlaceholderRow();
     void appendingAndRemovingKeepsThePosition();
     void ensureIndexIsVisible();
@@ -214,6 +217,16 @@ void tst_List::flickGlidesOn()
     finger.press(list->viewport(), {160, 200}); // a finger down stops the glide
     QVERIFY(!list->isGliding());
     finger.release(list->viewport(), {160, 200});
+}
+
+void tst_List::wheelScrolls()
+{
+    model->setItems(rows(100));
+    const QPointF at(160, 200);
+    QWheelEvent down(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->viewport(), &down);
+    QVERIFY(list->verticalScrollPosition() > 0);
 }
 
 void tst_List::busyPlaceholderRow()
