@@ -3,6 +3,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/BoxBlur.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/display/FilterPainter.h"
 
 #include <QPainter>
 
@@ -199,7 +200,7 @@ void BitmapData::draw(const DisplayObject& source, const QTransform& matrix, dou
             }
         }
     }
-    changed(matrix.mapRect(source.bounds()).toAlignedRect().adjusted(-1, -1, 1, 1) & rect());
+    changed(clippedPixelRect(matrix.mapRect(source.bounds()), rect(), 1));
 }
 
 void BitmapData::draw(const BitmapData& source, const QTransform& matrix, double alpha,
@@ -216,7 +217,7 @@ void BitmapData::draw(const BitmapData& source, const QTransform& matrix, double
         painter.setOpacity(std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 1.0);
         painter.drawImage(QPointF(0, 0), image);
     }
-    changed(matrix.mapRect(QRectF(image.rect())).toAlignedRect().adjusted(-1, -1, 1, 1) & rect());
+    changed(clippedPixelRect(matrix.mapRect(QRectF(image.rect())), rect(), 1));
 }
 
 void BitmapData::copyPixels(const BitmapData& source, const QRect& sourceRect,

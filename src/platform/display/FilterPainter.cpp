@@ -3,9 +3,25 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::display {
+
+QRect clippedPixelRect(const QRectF& rect, const QRect& limit, int margin)
+{
+    if (rect.isNull() || limit.isEmpty() || !std::isfinite(rect.left()) ||
+        !std::isfinite(rect.top()) || !std::isfinite(rect.right()) ||
+        !std::isfinite(rect.bottom())) {
+        return QRect();
+    }
+    const QRectF grown = rect.normalized().adjusted(-margin, -margin, margin, margin);
+    const QRectF clipped = grown & QRectF(limit);
+    if (clipped.isEmpty()) {
+        return QRect();
+    }
+    return clipped.toAlignedRect() & limit;
+}
 
 QRect deviceArea(const QPainter& painter)
 {
@@ -55,9 +71,10 @@ void paintThroughFilters(QPainter& painter, const QRectF& localBounds,
     const QTransform device = painter.deviceTransform();
     const std::vector<BoxBlur> blurs = deviceBlurs(device, filters);
     const QMargins spread = blurSpread(blurs);
-    const QRect wanted = device.mapRect(localBounds).toAlignedRect().marginsAdded(spread);
     // Only what can reach the visible area is painted.
-    const QRect area = wanted & deviceArea(painter).marginsAdded(spread);
+    const QRect area =
+        clippedPixelRect(device.mapRect(localBounds), deviceArea(painter).marginsAdded(spread),
+                         std::max(spread.left(), spread.top()));
     if (area.isEmpty()) {
         return;
     }

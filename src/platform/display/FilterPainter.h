@@ -16,6 +16,9 @@ namespace platform::display {
 
 // Helpers for painting at device pixels, shared by the filtered and the cached paths.
 
+// The whole pixels that rect touches within limit, grown by margin first; safe for rects far
+// beyond the int range.
+QRect clippedPixelRect(const QRectF& rect, const QRect& limit, int margin = 0);
 // The painter's device area in device pixels.
 QRect deviceArea(const QPainter& painter);
 // The blurs of filters at the painter's device scale.

@@ -268,13 +268,17 @@ bool GraphicsRaster::paint(QPainter& painter, const Graphics& graphics,
         return true;
     }
     const QTransform key(scaleX, 0, 0, scaleY, fractionX, fractionY);
-    const QRect needed =
-        key.mapRect(bounds).toAlignedRect().adjusted(-2, -2, 2, 2).marginsAdded(blurSpread(blurs));
-    if (needed.width() > kMaxSide || needed.height() > kMaxSide ||
-        qint64(needed.width()) * needed.height() > kMaxPixels) {
-        release();
+    const QMargins spread = blurSpread(blurs);
+    const QRectF mapped = key.mapRect(bounds);
+    if (!(mapped.width() + 2 * spread.left() + 4 <= kMaxSide &&
+          mapped.height() + 2 * spread.top() + 4 <= kMaxSide &&
+          (mapped.width() + 2 * spread.left() + 4) * (mapped.height() + 2 * spread.top() + 4) <=
+              double(kMaxPixels) &&
+          std::abs(mapped.left()) < 1e7 && std::abs(mapped.top()) < 1e7)) {
+        release(); // too large (or too far off) to cache: painted from the vectors instead
         return false;
     }
+    const QRect needed = mapped.toAlignedRect().adjusted(-2, -2, 2, 2).marginsAdded(spread);
 
     const bool sameKey = m_valid && scaleX == m_scaleX && scaleY == m_scaleY &&
                          std::abs(fractionX - m_fractionX) < 1e-9 &&
