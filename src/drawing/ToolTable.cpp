@@ -1,0 +1,33 @@
+#include "drawing/ToolTable.h"
+
+#include "drawing/Air_.h"
+#include "drawing/Draw_.h"
+#include "drawing/Lines_.h"
+#include "drawing/ToolNames.h"
+
+namespace drawing {
+
+ToolTable ToolTable::standard()
+{
+    ToolTable table;
+    table.add(ToolNames::DRAW, strokeEntry<Draw_>());
+    table.add(ToolNames::LINE, strokeEntry<Lines_>());
+    table.add(ToolNames::AIR, strokeEntry<Air_>());
+    return table;
+}
+
+void ToolTable::add(const QString& name, ToolEntry entry)
+{
+    if (!entry.create || !entry.start) {
+        return;
+    }
+    m_entries.insert(name, std::move(entry));
+}
+
+const ToolEntry* ToolTable::find(const QString& name) const
+{
+    const auto it = m_entries.constFind(name);
+    return it == m_entries.constEnd() ? nullptr : &it.value();
+}
+
+} // namespace drawing
