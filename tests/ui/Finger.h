@@ -1,14 +1,9 @@
 #pragma once
 
 #include <QPointer>
+#include <QTest> // declares qt_handleMouseEvent, the window system's entry for mouse input
 #include <QWidget>
 #include <QWindow>
-
-QT_BEGIN_NAMESPACE
-Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
-                                      Qt::MouseButtons state, Qt::MouseButton button,
-                                      QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
-QT_END_NAMESPACE
 
 // Drives the mouse like a finger through the window system, as a real device would: the press
 // goes to the widget under it and the moves and the release to the widget that took the press.
