@@ -68,6 +68,10 @@ public:
     // Record side of validation, used by the metadata companion and the field validators.
     ValidationResults doValidationFor(int index, const FieldValue& value);
     void dropValidationCache(int index) { _doValidationCacheOf[std::size_t(index)].reset(); }
+    const std::optional<ValidationResults>& validationCache(int index) const
+    {
+        return _doValidationCacheOf[std::size_t(index)];
+    }
     bool cacheInitialized_isValid() const { return _cacheInitialized_isValid; }
     bool calculateIsValid();
     void isValid_der(bool value);

@@ -5,7 +5,7 @@
 #include "platform/core/PropertyChangeEvent.h"
 
 // Named members of the generated records and their metadata companions. Each expands to a few
-// one-line forwarders onto RecordBase / EntityMetadataBase, addressed by the field's index in
+// forwarders onto RecordBase / EntityMetadataBase, addressed by the field's index in
 // the entity's field table (`Fields::prop`); none holds any logic of its own.
 
 // Getter `prop()` and setter `setProp(value)` of one record field.
@@ -19,11 +19,16 @@
         assignField(Fields::prop, value);                                                          \
     }
 
-// The record-side half of a validated field: its change watcher and its check.
+// The record-side half of a validated field: its change watcher, its check and the check's
+// cached result.
 #define CATALOGUE_RECORD_CHECK(Fields, prop, Prop, Kind)                                           \
     void setterListener##Prop(const ::platform::core::PropertyChangeEvent&)                        \
     {                                                                                              \
         setterListener(Fields::prop);                                                              \
+    }                                                                                              \
+    const std::optional<::catalogue::ValidationResults>& _doValidationCacheOf##Prop() const        \
+    {                                                                                              \
+        return validationCache(Fields::prop);                                                      \
     }                                                                                              \
     ::catalogue::ValidationResults _doValidationFor##Prop(                                         \
         const ::catalogue::FieldType<::catalogue::FieldKind::Kind>& value)                         \
@@ -63,6 +68,14 @@
     void _##prop##IsValid_der(bool value)                                                          \
     {                                                                                              \
         storePropertyIsValid(Fields::prop, value);                                                 \
+    }                                                                                              \
+    bool _##prop##IsValidCacheInitialized() const                                                  \
+    {                                                                                              \
+        return isValidCacheInitialized(Fields::prop);                                              \
+    }                                                                                              \
+    const ::catalogue::MessageList& _##prop##ValidationFailureMessages() const                     \
+    {                                                                                              \
+        return storedValidationFailureMessages(Fields::prop);                                      \
     }                                                                                              \
     void calculate##Prop##IsValid()                                                                \
     {                                                                                              \

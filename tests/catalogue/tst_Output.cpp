@@ -232,6 +232,29 @@ private slots:
         QCOMPARE(record._model()->titleValidationFailureMessages(), record._model()->emptyArray());
     }
 
+    void checkRunsOnlyOnDemandAndIsCachedPerValue()
+    {
+        Output record;
+        auto* metadata = record._model();
+        record.setVideo_id(QStringLiteral("1"));
+        QVERIFY(!metadata->_video_idIsValidCacheInitialized());
+        QVERIFY(!record._doValidationCacheOfVideo_id().has_value());
+        QVERIFY(!metadata->_video_idValidationFailureMessages());
+
+        QVERIFY(metadata->video_idIsValid());
+        QVERIFY(metadata->_video_idIsValidCacheInitialized());
+        QVERIFY(record._doValidationCacheOfVideo_id().has_value());
+        QVERIFY(record._doValidationCacheOfVideo_id()->isEmpty());
+        QCOMPARE(metadata->_video_idValidationFailureMessages(), metadata->emptyArray());
+
+        // A change drops the cached result and checks the new value at once.
+        record.setVideo_id(std::nullopt);
+        QCOMPARE(record._doValidationCacheOfVideo_id()->size(), 1);
+        QCOMPARE(record._doValidationCacheOfVideo_id()->first().errorMessage,
+                 QStringLiteral("video_id is required"));
+        QVERIFY(record._doValidationForVideo_id(std::nullopt).first().isError);
+    }
+
     void equalMessagesLeaveTheStoredListInPlace()
     {
         Output record;
