@@ -93,6 +93,9 @@ private slots:
     void getCategoriesFailures_data();
     void getCategoriesFailures();
     void getCategoriesEmptyAndMissingOutput();
+    void operationsSendTheirArgumentsByName_data();
+    void operationsSendTheirArgumentsByName();
+    void getTutorialGivesOneRecord();
 
 private:
     void useSite(const QString& siteRoot, const QString& apiKey);
@@ -521,6 +524,99 @@ void tst_CatalogueApi::getCategoriesEmptyAndMissingOutput()
     QVERIFY(empty.result.apiResponse->output());
     QCOMPARE(empty.result.apiResponse->output()->length(), 0);
     QVERIFY(!missing.result.apiResponse->output());
+}
+
+void tst_CatalogueApi::operationsSendTheirArgumentsByName_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("query");
+
+    QTest::newRow("getToken") << "getToken"
+                              << "/token.php" << QByteArray();
+    QTest::newRow("getCategories") << "getCategories"
+                                   << "/api.php" << QByteArray("method=a&token=b");
+    QTest::newRow("searchTutorial")
+        << "searchTutorial"
+        << "/api.php" << QByteArray("method=a&most_viewd=b&page=c&keyword=d&token=e");
+    QTest::newRow("getTutorialsByCategory")
+        << "getTutorialsByCategory"
+        << "/api.php" << QByteArray("token=a&method=b&cat_id=c");
+    QTest::newRow("testError") << "testError"
+                               << "/api.php" << QByteArray("token=a&method=b&cat_id=c");
+    QTest::newRow("getTutorial") << "getTutorial"
+                                 << "/api.php" << QByteArray("method=a&videoId=b&token=c");
+}
+
+void tst_CatalogueApi::operationsSendTheirArgumentsByName()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, query);
+
+    TestHttpServer site;
+    site.route(QStringLiteral("/token.php"),
+               CannedReply::text(QStringLiteral("{\"token\": \"t\"}")));
+    site.route(QStringLiteral("/api.php"), CannedReply::text(QStringLiteral("{}")));
+    useSite(site.root(), CatalogueServerProcess::fixtureApiKey());
+    catalogue::Quillomere quilloMere;
+    const QStringList names{"getToken",       "getCategories",
+                            "searchTutorial", "getTutorialsByCategory",
+                            "testError",      "getTutorial"};
+    QStringList listed;
+    for (const auto& entry : quilloMere.operations()) {
+        listed << entry.name;
+        QCOMPARE(entry.method, QStringLiteral("GET"));
+    }
+    QCOMPARE(listed, names);
+
+    const QString a("a"), b("b"), c("c"), d("d"), e("e");
+    catalogue::AsyncToken* token = nullptr;
+    if (operation == "getToken") {
+        token = quilloMere.getToken();
+    } else if (operation == "getCategories") {
+        token = quilloMere.getCategories(a, b);
+    } else if (operation == "searchTutorial") {
+        token = quilloMere.searchTutorial(a, b, c, d, e);
+    } else if (operation == "getTutorialsByCategory") {
+        token = quilloMere.getTutorialsByCategory(a, b, c);
+    } else if (operation == "testError") {
+        token = quilloMere.testError(a, b, c);
+    } else {
+        token = quilloMere.getTutorial(a, b, c);
+    }
+    QCOMPARE(token->operationName(), operation);
+    Outcome outcome;
+    watch(token, outcome);
+    QTRY_COMPARE(outcome.results, 1);
+    QCOMPARE(site.requests().size(), 1);
+    QCOMPARE(site.requests().first().method, QByteArray("GET"));
+    QCOMPARE(site.requests().first().path, path);
+    QCOMPARE(site.requests().first().query, query);
+    if (operation == "getToken") {
+        QCOMPARE(outcome.result.tokenResponse->token(),
+                 std::optional<QString>(QStringLiteral("t")));
+    }
+}
+
+void tst_CatalogueApi::getTutorialGivesOneRecord()
+{
+    fetchToken();
+    catalogue::Quillomere quilloMere;
+    Outcome outcome;
+    watch(quilloMere.getTutorial(CatalogueApi::GET_TUTORIAL_DETAILS, QStringLiteral("101"),
+                                 m_config->apiToken().value_or(QString())),
+          outcome);
+    QTRY_COMPARE(outcome.results + outcome.faults, 1);
+    QVERIFY2(outcome.results == 1, qPrintable(outcome.fault));
+    QVERIFY(outcome.result.api);
+    const catalogue::OutputPtr record = outcome.result.api->output();
+    QVERIFY(record);
+    QCOMPARE(record->video_id(), std::optional<QString>(QStringLiteral("101")));
+    QCOMPARE(record->xml_file(),
+             std::optional<QString>(m_server->origin() + "/recordings/101.dra"));
+    QCOMPARE(record->image_path(),
+             std::optional<QString>(m_server->origin() + "/thumbnails/101.png"));
 }
 
 QTEST_GUILESS_MAIN(tst_CatalogueApi)
