@@ -4,6 +4,8 @@
 
 namespace catalogue {
 
+static_assert(OutputField::Count == 47, "the catalogue record has 47 fields");
+
 namespace {
 
 QString typeNameOf(FieldKind kind)

@@ -222,6 +222,20 @@ private slots:
         QVERIFY(m.getIdentityMap().isEmpty());
     }
 
+    void fieldIndicesFollowTheTables()
+    {
+        QCOMPARE(Api::entity().fieldCount(), int(ApiField::Count));
+        QCOMPARE(Api::entity().indexOf("total"), int(ApiField::total));
+        QCOMPARE(Api::entity().indexOf("current_page"), int(ApiField::current_page));
+        QCOMPARE(Api::entity().indexOf("api"), int(ApiField::api));
+        QCOMPARE(Api::entity().indexOf("output"), int(ApiField::output));
+        QCOMPARE(ApiResponse::entity().fieldCount(), int(ApiResponseField::Count));
+        QCOMPARE(ApiResponse::entity().indexOf("api"), int(ApiResponseField::api));
+        QCOMPARE(ApiResponse::entity().indexOf("output"), int(ApiResponseField::output));
+        QCOMPARE(TokenResponse::entity().fieldCount(), int(TokenResponseField::Count));
+        QCOMPARE(Output::entity().indexOf("full_name"), int(OutputField::full_name));
+    }
+
     void collectionBaseOfTheListReply()
     {
         ApiResponse reply;
