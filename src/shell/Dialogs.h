@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QPainter;
+class QPushButton;
+class QRect;
+class QWidget;
+
+namespace shell {
+
+// What every dialog of the app shares: how it goes on and off the pop-up layer (modal over its
+// parent or the top-level application screen, centred, in front; never waiting for the user),
+// keeping the one instance of a dialog class until the application ends, and the look (the
+// app's face, a rounded white card, rounded buttons).
+//
+// The top-level application screen is the widget registered with
+// platform::ui::PopUpManager::setTopLevelApplication; without one, the active window.
+class Dialogs final {
+public:
+    Dialogs() = delete;
+
+    // Whether widgets can be built at all (a QApplication runs); dialogs are skipped otherwise.
+    static bool canShow();
+
+    // Places dialog as a modal pop-up over parent (nullptr or gone: the top-level application
+    // screen), centres it there and brings it to the front. A dialog already shown moves under
+    // the same cover.
+    static void placeModal(QWidget* dialog, QWidget* parent);
+    // Takes dialog off the pop-up layer and lifts its cover; the dialog itself lives on.
+    static void remove(QWidget* dialog);
+    // Deletes dialog when the application ends, unless it is gone before.
+    static void deleteAtExit(QWidget* dialog);
+
+    enum class ButtonRole { Primary, Secondary };
+
+    static QFont font(int pixelSize, bool bold = false);
+    static QPushButton* makeButton(const QString& text, ButtonRole role, QWidget* parent);
+    static void paintCard(QPainter& painter, const QRect& rect);
+
+    static inline const QColor TEXT_COLOUR{0x33, 0x33, 0x33};
+    static inline const QColor ACCENT_COLOUR{0x2f, 0x80, 0xd1};
+};
+
+} // namespace shell
