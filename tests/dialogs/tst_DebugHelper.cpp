@@ -1,7 +1,10 @@
 #include "platform/core/PropertyChangeEvent.h"
 #include "platform/core/UncaughtError.h"
+#include "shell/AlertDialog.h"
+#include "shell/DebugDialog.h"
 #include "shell/DebugHelper.h"
 
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -19,6 +22,7 @@ private slots:
     void changesAreSentOnlyOnAChange();
     void secretsNeverReachTheLog_data();
     void secretsNeverReachTheLog();
+    void dialogsAreSkippedWhereNoWidgetsCanBeShown();
 };
 
 void tst_DebugHelper::startsAsTheEmptyText()
@@ -104,5 +108,17 @@ void tst_DebugHelper::secretsNeverReachTheLog()
     QCOMPARE(helper->debugText(), kept);
 }
 
-QTEST_MAIN(tst_DebugHelper)
+void tst_DebugHelper::dialogsAreSkippedWhereNoWidgetsCanBeShown()
+{
+    // This program runs without a QApplication, as a headless tool of the app would: an error
+    // report that raises an alert must not abort it.
+    QVERIFY(!qobject_cast<QGuiApplication*>(QCoreApplication::instance()));
+    QCOMPARE(shell::AlertDialog::showDialog(QStringLiteral("Error")), nullptr);
+    QCOMPARE(shell::AlertDialog::dialog(), nullptr);
+    shell::AlertDialog::closeDialog();
+    QCOMPARE(shell::DebugDialog::showDialog(), nullptr);
+    shell::DebugDialog::closeDialog();
+}
+
+QTEST_GUILESS_MAIN(tst_DebugHelper)
 #include "tst_DebugHelper.moc"
