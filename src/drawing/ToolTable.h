@@ -21,7 +21,7 @@ struct ToolContext {
     std::shared_ptr<platform::display::Container> layer;
     // The player's scaled canvas group that holds both layers (handed to "FILL").
     std::shared_ptr<platform::display::Container> base;
-    TypeTool record;
+    TypeTool record{QString(), QString(), 0, 0, 0, 1, 1, 0, 0, 1, 1, 0};
     ToolItems items;
     // The brush image addresses (arrBrush), indexed by the record's posBrush.
     QStringList brushList;
