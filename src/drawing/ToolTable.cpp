@@ -1,7 +1,10 @@
 #include "drawing/ToolTable.h"
 
 #include "drawing/Air_.h"
+#include "drawing/Balloon_.h"
 #include "drawing/Draw_.h"
+#include "drawing/FillOld_.h"
+#include "drawing/Fill_.h"
 #include "drawing/Lines_.h"
 #include "drawing/ToolNames.h"
 
@@ -13,6 +16,9 @@ ToolTable ToolTable::standard()
     table.add(ToolNames::DRAW, strokeEntry<Draw_>());
     table.add(ToolNames::LINE, strokeEntry<Lines_>());
     table.add(ToolNames::AIR, strokeEntry<Air_>());
+    table.add(ToolNames::FILL_OLD, FillOld_::toolEntry());
+    table.add(ToolNames::FILL, Fill_::toolEntry());
+    table.add(ToolNames::BALLOON, Balloon_::toolEntry());
     return table;
 }
 
