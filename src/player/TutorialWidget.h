@@ -1,0 +1,78 @@
+#pragma once
+
+#include "drawing/ToolTable.h"
+
+#include <QImage>
+#include <QWidget>
+
+class QAbstractButton;
+
+namespace platform::ui {
+class GlowEffect;
+class List;
+class Slider;
+class TapSwipeRecognizer;
+} // namespace platform::ui
+
+namespace player {
+
+class Tutorial;
+
+// The player as the user sees it: a thin skin over the engine Tutorial, which it owns. It
+// paints the engine's canvas (repainting only the changed area, at most once per frame),
+// shows the play bar (Back, Play or Pause, Forward), the seek slider with its progress bar and
+// step markers, and the step list, and hands taps, swipes, button presses, row taps and slider
+// drags to the engine. The canvas area is the whole widget; the controls lie over it.
+class TutorialWidget final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TutorialWidget(QWidget* parent = nullptr);
+    TutorialWidget(drawing::ToolTable table, QWidget* parent = nullptr);
+    ~TutorialWidget() override;
+
+    Tutorial& tutorial() const { return *m_tutorial; }
+
+    // The canvas area as painted now.
+    QImage grabCanvas() const;
+
+    QWidget* userInteractionLayer() const { return m_canvas; }
+    QWidget* baseList() const { return m_baseList; }
+    platform::ui::List* stepsList() const { return m_stepsList; }
+    QWidget* bottomBar() const { return m_bottomBar; }
+    QAbstractButton* btnBack() const { return m_btnBack; }
+    QAbstractButton* btnPlay() const { return m_btnPlay; }
+    QAbstractButton* btnPause() const { return m_btnPause; }
+    QAbstractButton* btnForward() const { return m_btnForward; }
+    platform::ui::Slider* dragScroll() const { return m_dragScroll; }
+    platform::ui::GlowEffect* myGlowEffect() const { return m_glow; }
+    platform::ui::TapSwipeRecognizer* gestures() const { return m_gestures; }
+
+    static constexpr int BAR_HEIGHT = 60;
+    static constexpr int LIST_WIDTH = 60;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void build();
+    void layoutControls();
+    void refreshControls();
+    void refreshSteps();
+
+    Tutorial* m_tutorial;
+    QWidget* m_canvas = nullptr;
+    QWidget* m_baseList = nullptr;
+    platform::ui::List* m_stepsList = nullptr;
+    QWidget* m_bottomBar = nullptr;
+    QWidget* m_progressStrip = nullptr;
+    QAbstractButton* m_btnBack = nullptr;
+    QAbstractButton* m_btnPlay = nullptr;
+    QAbstractButton* m_btnPause = nullptr;
+    QAbstractButton* m_btnForward = nullptr;
+    platform::ui::Slider* m_dragScroll = nullptr;
+    platform::ui::GlowEffect* m_glow = nullptr;
+    platform::ui::TapSwipeRecognizer* m_gestures = nullptr;
+};
+
+} // namespace player
