@@ -5,6 +5,7 @@
 #include "drawing/TypeTool.h"
 
 #include "platform/display/Container.h"
+#include "platform/timing/RunToken.h"
 
 #include <QHash>
 #include <QString>
@@ -28,6 +29,9 @@ struct ToolContext {
     // The player's own minimum width and height; most tools grow the layer to them.
     double minWidth = 0;
     double minHeight = 0;
+    // The player's current run: work of the tool that arrives late (an image load) checks it
+    // and drops itself once the run has been cancelled by a seek, a pause or a new recording.
+    platform::timing::RunToken token;
 };
 
 // The start arguments of one run, as swichOn takes them.
