@@ -1,0 +1,221 @@
+#include "Finger.h"
+#include "RecordingBuilder.h"
+
+#include "player/Tutorial.h"
+#include "player/TutorialEvent.h"
+#include "player/TutorialWidget.h"
+
+#include "platform/timing/VirtualTime.h"
+#include "platform/ui/List.h"
+#include "platform/ui/PressFeedback.h"
+#include "platform/ui/Slider.h"
+
+#include <QAbstractButton>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using player::Tutorial;
+using player::TutorialEvent;
+using player::TutorialWidget;
+
+namespace {
+
+constexpr int W = 400;
+constexpr int H = 300;
+
+RecordingBuilder threeSteps()
+{
+    RecordingBuilder rec;
+    for (QRgb colour : {0xff0000u, 0x00ff00u, 0x0000ffu}) {
+        RecordingPen pen;
+        pen.lineColor = colour;
+        pen.pxLine = 6;
+        std::vector<QPointF> at;
+        const double y = colour == 0xff0000u ? 50 : colour == 0x00ff00u ? 150 : 250;
+        for (int i = 0; i < 11; ++i) {
+            at.emplace_back(20 + 20 * i, y);
+        }
+        rec.draw(at, pen);
+        if (colour != 0x0000ffu) {
+            rec.stepEnd();
+        }
+    }
+    return rec;
+}
+
+} // namespace
+
+// The player's skin: mouse and touch reach the engine, and it shows what the engine draws.
+class TstTutorialWidget final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void swipesAndTapsDriveTheEngine();
+    void playBarButtonsPlayAndPauseWithPressFeedback();
+    void stepRowAndSliderSeek();
+    void canvasShowsWhatTheEngineDraws();
+    void hidingControlsHidesListAndPlayBar();
+
+private:
+    QStringList events() const;
+    void finish(double ms = 3000) { m_time->advance(ms); }
+
+    std::unique_ptr<platform::timing::VirtualTime> m_time;
+    std::unique_ptr<TutorialWidget> m_widget;
+    std::unique_ptr<QSignalSpy> m_events;
+};
+
+void TstTutorialWidget::init()
+{
+    m_time = std::make_unique<platform::timing::VirtualTime>();
+    m_widget = std::make_unique<TutorialWidget>();
+    Tutorial& t = m_widget->tutorial();
+    t.rootBaseWidth = W;
+    t.rootBaseHeight = H;
+    m_widget->resize(W, H);
+    m_widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_widget.get()));
+    const RecordingBuilder rec = threeSteps();
+    t.initXML(W, H, rec.arrTool, rec.arrDraw, rec.arrTimeTool, rec.arrPoint, Tutorial::MODE_VIEW,
+              Tutorial::FILE_DRA);
+    finish();
+    m_events = std::make_unique<QSignalSpy>(&t, &Tutorial::tutorialEvent);
+}
+
+void TstTutorialWidget::cleanup()
+{
+    m_events.reset();
+    m_widget.reset();
+    m_time.reset();
+}
+
+QStringList TstTutorialWidget::events() const
+{
+    QStringList out;
+    for (const auto& args : *m_events) {
+        out << args.at(0).value<TutorialEvent>().type();
+    }
+    return out;
+}
+
+void TstTutorialWidget::swipesAndTapsDriveTheEngine()
+{
+    Tutorial& t = m_widget->tutorial();
+    QWidget* layer = m_widget->userInteractionLayer();
+    Finger finger(layer);
+
+    finger.swipe(layer, {60, 120}, {280, 120}, 120);
+    QVERIFY2(t.isSwiping(), "a swipe to the right was recognised");
+    QCOMPARE(t.getGoToTime(), 10.0);
+    QCOMPARE(events(), QStringList{TutorialEvent::ON_STEP_DONE});
+    m_events->clear();
+    finger.tap(layer, {150, 120});
+    QVERIFY2(events().isEmpty(), "a tap right after a swipe is ignored");
+
+    finish(300);
+    finger.swipe(layer, {150, 40}, {150, 220}, 120);
+    finish();
+    QCOMPARE(t.getGoToTime(), 0.0);
+    QCOMPARE(t.selectedStepRow(), 0);
+
+    finish(300);
+    m_events->clear();
+    finger.tap(layer, {150, 120});
+    QCOMPARE(events(), QStringList{TutorialEvent::ON_PLAY});
+    finish(200);
+    finger.tap(layer, {150, 120});
+    QCOMPARE(events(), (QStringList{TutorialEvent::ON_PLAY, TutorialEvent::ON_PAUSE}));
+}
+
+void TstTutorialWidget::playBarButtonsPlayAndPauseWithPressFeedback()
+{
+    Tutorial& t = m_widget->tutorial();
+    QVERIFY(m_widget->btnPlay()->isVisible());
+    QVERIFY(!m_widget->btnPause()->isVisible());
+
+    QTest::mousePress(m_widget->btnPlay(), Qt::LeftButton);
+    QCOMPARE(platform::ui::PressFeedback::opacity(m_widget->btnPlay()), 0.7);
+    QTest::mouseRelease(m_widget->btnPlay(), Qt::LeftButton);
+    QCOMPARE(platform::ui::PressFeedback::opacity(m_widget->btnPlay()), 1.0);
+    QCOMPARE(events(), QStringList{TutorialEvent::ON_PLAY});
+    QVERIFY(!m_widget->btnPlay()->isVisible());
+    QVERIFY(m_widget->btnPause()->isVisible());
+
+    finish(100);
+    QTest::mouseClick(m_widget->btnPause(), Qt::LeftButton);
+    QCOMPARE(events(), (QStringList{TutorialEvent::ON_PLAY, TutorialEvent::ON_PAUSE}));
+    QVERIFY(m_widget->btnPlay()->isVisible());
+
+    QTest::mouseClick(m_widget->btnForward(), Qt::LeftButton);
+    finish();
+    QCOMPARE(t.getGoToTime(), 10.0);
+    QTest::mouseClick(m_widget->btnForward(), Qt::LeftButton);
+    finish();
+    QCOMPARE(t.getGoToTime(), 21.0);
+    QTest::mouseClick(m_widget->btnBack(), Qt::LeftButton);
+    finish();
+    QCOMPARE(t.getGoToTime(), 10.0);
+    QCOMPARE(m_widget->stepsList()->selectedIndex(), 1);
+}
+
+void TstTutorialWidget::stepRowAndSliderSeek()
+{
+    Tutorial& t = m_widget->tutorial();
+    platform::ui::List* list = m_widget->stepsList();
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->selectedIndex(), 0);
+
+    Finger finger(list);
+    const int rowHeight = list->rowHeight();
+    finger.tap(list->viewport(), {list->viewport()->width() / 2, rowHeight * 2 + rowHeight / 2});
+    finish();
+    QCOMPARE(t.getCurTime(), 33.0);
+    QVERIFY(t.reachedTheEnd);
+
+    platform::ui::Slider* slider = m_widget->dragScroll();
+    const QRect track = slider->trackRect();
+    QTest::mousePress(slider, Qt::LeftButton, {},
+                      QPoint(track.left() + track.width() / 2, track.center().y()));
+    QTest::mouseRelease(slider, Qt::LeftButton, {},
+                        QPoint(track.left() + track.width() / 2, track.center().y()));
+    QCOMPARE(t.getGoToTime(), 16.0);
+    finish();
+    // At rest the slider stands at the next time to play.
+    QCOMPARE(slider->value(), 17.0);
+    QCOMPARE(slider->maximum(), 32.0);
+}
+
+void TstTutorialWidget::canvasShowsWhatTheEngineDraws()
+{
+    QWidget* canvas = m_widget->userInteractionLayer();
+    QImage painted(canvas->size(), QImage::Format_ARGB32_Premultiplied);
+    painted.fill(Qt::white);
+    canvas->render(&painted, {}, {}, QWidget::DrawWindowBackground);
+
+    QImage expected(canvas->size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::white);
+    {
+        QPainter p(&expected);
+        p.drawImage(0, 0, m_widget->grabCanvas());
+    }
+    QCOMPARE(painted, expected);
+    QCOMPARE(QColor(painted.pixel(110, 50)), QColor(Qt::red));
+}
+
+void TstTutorialWidget::hidingControlsHidesListAndPlayBar()
+{
+    m_widget->tutorial().showControls(false);
+    QVERIFY(!m_widget->baseList()->isVisible());
+    QVERIFY(!m_widget->bottomBar()->isVisible());
+    m_widget->tutorial().showControls();
+    QVERIFY(m_widget->baseList()->isVisible());
+    QVERIFY(m_widget->bottomBar()->isVisible());
+}
+
+QTEST_MAIN(TstTutorialWidget)
+#include "tst_TutorialWidget.moc"
