@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <chrono>
 #include <cstdio>
@@ -113,6 +114,45 @@ void drawTick(benchmark::State& state, int typeLine, double alpha, int atPoint)
     state.counters["paint_us"] = paint_us / double(state.iterations());
 }
 
+// One instant run over a whole long stroke and a full paint, against stroking the same
+// polyline with QPainter directly: what a redraw at once costs per pen.
+void drawAtOnce(benchmark::State& state, bool direct)
+{
+    const auto points =
+        RecordingBuilder::zigzag(int(state.range(0)), kCanvasWidth, kCanvasHeight, 7);
+    QImage image(kCanvasWidth, kCanvasHeight, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        if (direct) {
+            QPainterPath path(points.front());
+            for (std::size_t i = 1; i < points.size(); ++i) {
+                path.lineTo(points[i]);
+            }
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPen pen(QColor(0x33, 0x66, 0xcc));
+            pen.setWidthF(6);
+            pen.setCapStyle(Qt::RoundCap);
+            pen.setJoinStyle(Qt::RoundJoin);
+            painter.strokePath(path, pen);
+            continue;
+        }
+        platform::timing::VirtualTime time;
+        auto layer = std::make_shared<platform::display::Container>();
+        layer->setSize(kCanvasWidth, kCanvasHeight);
+        RecordingPen pen;
+        pen.pxLine = 6;
+        pen.lineColor = 0x3366cc;
+        drawing::Draw_ tool(layer, RecordingBuilder::record(drawing::ToolNames::DRAW, pen),
+                            RecordingBuilder::points(points), 0, 0);
+        tool.speed(17);
+        tool.swichOn(0, double(points.size() - 1), 0, true, 0, 0);
+        QPainter painter(&image);
+        platform::display::render(painter, *layer);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 struct Case {
     std::string name;
     int typeLine;
@@ -133,6 +173,8 @@ public:
         for (const Run& run : runs) {
             // The median of the repetitions: the machine may be busy with other work.
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            } else if (run.run_type == Run::RT_Iteration && run.repetitions <= 1) {
                 times[run.run_name.function_name] = run.GetAdjustedRealTime();
             }
         }
@@ -163,6 +205,14 @@ int main(int argc, char** argv)
                 ->ReportAggregatesOnly(true);
         }
     }
+    benchmark::RegisterBenchmark("DrawAtOnce/tool",
+                                 [](benchmark::State& state) { drawAtOnce(state, false); })
+        ->Arg(100000)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("DrawAtOnce/qpainter",
+                                 [](benchmark::State& state) { drawAtOnce(state, true); })
+        ->Arg(100000)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -177,6 +227,12 @@ int main(int argc, char** argv)
         const double ratio = late->second / early->second;
         flat = flat && ratio < 1.5;
         std::printf("  %-20s %.2f\n", c.name.c_str(), ratio);
+    }
+    const auto tool = reporter.times.find("DrawAtOnce/tool");
+    const auto direct = reporter.times.find("DrawAtOnce/qpainter");
+    if (tool != reporter.times.end() && direct != reporter.times.end() && direct->second > 0) {
+        std::printf("\nA 100,000-point stroke drawn at once and painted, against QPainter: %.2f\n",
+                    tool->second / direct->second);
     }
     benchmark::Shutdown();
     return flat ? 0 : 1;
