@@ -16,6 +16,7 @@ namespace {
 
 // A segment longer than this is a broken layer size, not a stroke: its stamps are skipped.
 constexpr double kMaxSegment = 1 << 16;
+constexpr double kSame = 1e-9;
 
 } // namespace
 
@@ -49,8 +50,7 @@ ToolEntry Brush_::toolEntry()
     ToolEntry entry;
     entry.create = [](const ToolContext& context) -> std::shared_ptr<ITool> {
         return std::make_shared<Brush_>(context.layer, context.record, context.brushList,
-                                        context.items.points, context.minWidth,
-                                        context.minHeight);
+                                        context.items.points, context.minWidth, context.minHeight);
     };
     entry.start = [](ITool& tool, const ToolContext&, const ToolStart& run) {
         ToolTable::startBySwichOn<Brush_>(tool, run);
@@ -77,8 +77,8 @@ void Brush_::stopDraw()
     }
 }
 
-void Brush_::swichOn(double curPosForTool_, double goToPosForTool_, double endTime,
-                     bool speedDraw_, double curTime_, double goToTime_)
+void Brush_::swichOn(double curPosForTool_, double goToPosForTool_, double endTime, bool speedDraw_,
+                     double curTime_, double goToTime_)
 {
     Q_UNUSED(endTime);
     stopDrawing = false;
@@ -234,6 +234,14 @@ void Brush_::walkTo(int index)
 
     const double x = point->x;
     const double y = point->y;
+    // Thirds and the like do not add up exactly: a position within kSame of the point is the
+    // point, so that a repeated point adds no stamp.
+    if (std::abs(lastMoveX - x) < kSame) {
+        lastMoveX = x;
+    }
+    if (std::abs(lastMoveY - y) < kSame) {
+        lastMoveY = y;
+    }
     const double dx = std::abs(lastMoveX - x);
     const double dy = std::abs(lastMoveY - y);
     const double n = std::max(dx, dy);
@@ -259,6 +267,12 @@ void Brush_::walkTo(int index)
         }
         if (lastMoveY < y) {
             lastMoveY += stepY;
+        }
+        if (std::abs(lastMoveX - x) < kSame) {
+            lastMoveX = x;
+        }
+        if (std::abs(lastMoveY - y) < kSame) {
+            lastMoveY = y;
         }
         stamp(lastMoveX, lastMoveY);
     }

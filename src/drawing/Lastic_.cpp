@@ -32,8 +32,7 @@ ToolEntry Lastic_::toolEntry()
     ToolEntry entry;
     entry.create = [](const ToolContext& context) -> std::shared_ptr<ITool> {
         return std::make_shared<Lastic_>(context.layer, context.record, context.brushList,
-                                         context.items.points, context.minWidth,
-                                         context.minHeight);
+                                         context.items.points, context.minWidth, context.minHeight);
     };
     entry.start = [](ITool& tool, const ToolContext&, const ToolStart& run) {
         ToolTable::startBySwichOn<Lastic_>(tool, run);
@@ -111,8 +110,8 @@ void Lastic_::setBrushAlpha(double alpha)
 void Lastic_::loadBrushComplete(std::shared_ptr<platform::display::BitmapData> image)
 {
     if (holst) {
-        auto copy = BrushStamp::flatten(*holst, std::trunc(holst->width()),
-                                        std::trunc(holst->height()));
+        auto copy =
+            BrushStamp::flatten(*holst, std::trunc(holst->width()), std::trunc(holst->height()));
         if (copy) {
             img = std::make_shared<platform::display::Bitmap>(copy, false);
         }

@@ -2,6 +2,8 @@
 
 #include "drawing/NumberStore.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -17,6 +19,9 @@ public:
     std::uint32_t x = 0;
     std::uint32_t y = 0;
     std::uint32_t time = 0;
+
+    // The class name recordings and stored copies carry for this record.
+    static inline const QString CLASS_ALIAS = QStringLiteral("Ascript.TypeDrawAll");
 
     TypeDrawAll(double time_, double x_, double y_)
         : x(toUnsigned32(x_)), y(toUnsigned32(y_)), time(toUnsigned32(time_))

@@ -27,6 +27,8 @@ public:
     double alphaHolst2 = 1;
     std::int32_t typeLine = 0;
 
+    // The class name recordings and stored copies carry for this record.
+    static inline const QString CLASS_ALIAS = QStringLiteral("Ascript.TypeTool");
     // The layer name that selects the sketch layer; any other selects the drawing layer.
     static inline const QString SKETCHING = QStringLiteral("Sketching");
 

@@ -89,6 +89,8 @@ void tst_ToolRecords::pointConstructorTakesTimeFirst()
     QCOMPARE(point.time, 7u);
     QCOMPARE(point.x, 100u);
     QCOMPARE(point.y, 200u);
+    QCOMPARE(TypeDrawAll::CLASS_ALIAS, QStringLiteral("Ascript.TypeDrawAll"));
+    QCOMPARE(TypeTool::CLASS_ALIAS, QStringLiteral("Ascript.TypeTool"));
 }
 
 void tst_ToolRecords::toolConstructorKeepsFieldOrder()
