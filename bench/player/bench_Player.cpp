@@ -1,0 +1,239 @@
+// The player's redraw at once of a long recording of mixed pens (the work of every seek),
+// against drawing the same points with QPainter directly, in the same run; and the memory the
+// player takes to hold that recording.
+
+#include "RecordingBuilder.h"
+
+#include "platform/timing/VirtualTime.h"
+#include "player/Tutorial.h"
+#include "player/TutorialEvent.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kPoints = 100000;
+constexpr int kPointsPerUse = 250;
+const QSize kCanvas(800, 600);
+
+// The pens the recording cycles through: a polyline, a smoothed half-transparent curve, a
+// straight line and, when withAir, a soft airbrush (whose blur QPainter has no direct match).
+RecordingPen penFor(int use, bool withAir, QString* name)
+{
+    RecordingPen pen;
+    pen.lineColor = 0x1f77b4 + 0x101010 * (use % 7);
+    switch (use % (withAir ? 4 : 3)) {
+    case 0:
+        *name = drawing::ToolNames::DRAW;
+        pen.pxLine = 4;
+        break;
+    case 1:
+        *name = drawing::ToolNames::DRAW;
+        pen.pxLine = 6;
+        pen.alphaLine = 0.5;
+        pen.typeLine = 1;
+        break;
+    case 2:
+        *name = drawing::ToolNames::LINE;
+        pen.pxLine = 3;
+        break;
+    default:
+        *name = drawing::ToolNames::AIR;
+        pen.pxLine = 8;
+        pen.alphaLine = 0.6;
+        break;
+    }
+    return pen;
+}
+
+RecordingBuilder recording(bool withAir)
+{
+    RecordingBuilder rec;
+    const auto all = RecordingBuilder::zigzag(kPoints, kCanvas.width(), kCanvas.height(), 5);
+    for (int use = 0; use * kPointsPerUse < kPoints; ++use) {
+        const auto first = all.begin() + use * kPointsPerUse;
+        const std::vector<QPointF> at(first, first + kPointsPerUse);
+        QString name;
+        const RecordingPen pen = penFor(use, withAir, &name);
+        rec.use(name, at, pen);
+        if (use % 10 == 9) {
+            rec.stepEnd();
+        }
+    }
+    return rec;
+}
+
+const RecordingBuilder& sharedRecording(bool withAir)
+{
+    static const RecordingBuilder pens = recording(false);
+    static const RecordingBuilder pensAndAir = recording(true);
+    return withAir ? pensAndAir : pens;
+}
+
+// Loads the recording into a fresh player and runs its first render to the end on the
+// virtual clock; returns the canvas as drawn.
+QImage redrawAtOnce(player::Tutorial& tutorial, platform::timing::VirtualTime& time,
+                    const RecordingBuilder& rec)
+{
+    bool done = false;
+    QObject::connect(&tutorial, &player::Tutorial::tutorialEvent, &tutorial,
+                     [&done](const player::TutorialEvent& e) {
+                         done = done || e.type() == player::TutorialEvent::ON_STEP_DONE;
+                     });
+    tutorial.initXML(kCanvas.width(), kCanvas.height(), rec.arrTool, rec.arrDraw, rec.arrTimeTool,
+                     rec.arrPoint, player::Tutorial::MODE_VIEW, player::Tutorial::FILE_DRA);
+    while (!done) {
+        time.advance(17);
+    }
+    return tutorial.renderCanvas();
+}
+
+void BM_PlayerRedrawAtOnce(benchmark::State& state)
+{
+    const RecordingBuilder& rec = sharedRecording(state.range(0) != 0);
+    for (auto _ : state) {
+        platform::timing::VirtualTime time;
+        player::Tutorial tutorial;
+        tutorial.rootBaseWidth = kCanvas.width();
+        tutorial.rootBaseHeight = kCanvas.height();
+        const QImage canvas = redrawAtOnce(tutorial, time, rec);
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+}
+BENCHMARK(BM_PlayerRedrawAtOnce)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same strokes straight into one image with QPainter (the airbrush unblurred).
+void BM_QPainterDirect(benchmark::State& state)
+{
+    const RecordingBuilder& rec = sharedRecording(state.range(0) != 0);
+    for (auto _ : state) {
+        QImage canvas(kCanvas, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        QPainter p(&canvas);
+        p.setRenderHint(QPainter::Antialiasing);
+        for (std::size_t k = 0; k < rec.arrTool.size(); ++k) {
+            const drawing::TypeTool& r = rec.arrTool[k];
+            const drawing::Points& points = *rec.arrDraw[k].points;
+            QColor colour = QColor::fromRgb(QRgb(r.lineColor));
+            colour.setAlphaF(r.alphaLine);
+            p.setPen(QPen(colour, r.pxLine, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(Qt::NoBrush);
+            QPainterPath path(QPointF(points[0]->x, points[0]->y));
+            if (r.name == drawing::ToolNames::LINE) {
+                path.lineTo(points.back()->x, points.back()->y);
+            } else if (r.typeLine == 1) {
+                for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+                    const QPointF c(points[i]->x, points[i]->y);
+                    const QPointF n(points[i + 1]->x, points[i + 1]->y);
+                    path.quadTo(c, (c + n) / 2);
+                }
+            } else {
+                for (std::size_t i = 1; i < points.size(); ++i) {
+                    path.lineTo(points[i]->x, points[i]->y);
+                }
+            }
+            p.drawPath(path);
+        }
+        p.end();
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+}
+BENCHMARK(BM_QPainterDirect)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+class RatioReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            }
+        }
+    }
+    std::map<std::string, double> times;
+};
+
+double heapMegabytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+double peakResidentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stod(line.substr(6)) / 1024.0;
+        }
+    }
+    return 0;
+}
+
+// Heap taken by the recording, and by a player holding it after its first render.
+void printMemory()
+{
+    const double before = heapMegabytes();
+    double recordingOnly = 0;
+    double withPlayer = 0;
+    {
+        platform::timing::VirtualTime time;
+        const RecordingBuilder rec = recording(true);
+        recordingOnly = heapMegabytes() - before;
+        auto tutorial = std::make_unique<player::Tutorial>();
+        tutorial->rootBaseWidth = kCanvas.width();
+        tutorial->rootBaseHeight = kCanvas.height();
+        tutorial->initXML(kCanvas.width(), kCanvas.height(), rec.arrTool, rec.arrDraw,
+                          rec.arrTimeTool, rec.arrPoint, player::Tutorial::MODE_VIEW,
+                          player::Tutorial::FILE_DRA);
+        time.advance(60000);
+        benchmark::DoNotOptimize(tutorial->renderView().constBits());
+        withPlayer = heapMegabytes() - before;
+    }
+    std::printf("Memory of a %d-point recording: %.1f MB; with the player holding it after its "
+                "first render: %.1f MB (heap); process peak resident: %.1f MB\n",
+                kPoints, recordingOnly, withPlayer, peakResidentMegabytes());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication app(argc, argv);
+    printMemory();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* arg : {"0", "1"}) {
+        const auto player =
+            reporter.times.find(std::string("BM_PlayerRedrawAtOnce/") + arg + "/min_time:2.000");
+        const auto direct =
+            reporter.times.find(std::string("BM_QPainterDirect/") + arg + "/min_time:2.000");
+        if (player != reporter.times.end() && direct != reporter.times.end() &&
+            direct->second > 0) {
+            std::printf("Redraw at once of %d points of mixed pens%s, player / QPainter: %.2f "
+                        "(aim: 2 or less)\n",
+                        kPoints, *arg == '1' ? " with airbrush (blurred only by the player)" : "",
+                        player->second / direct->second);
+        }
+    }
+    benchmark::Shutdown();
+    return 0;
+}
