@@ -1,0 +1,401 @@
+#include "player/DraReader.h"
+
+#include "drawing/TypeBalloon.h"
+#include "drawing/TypeDrawAll.h"
+
+#include "platform/amf3/Reader.h"
+
+#include <QScopeGuard>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace player {
+
+using platform::amf3::Array;
+using platform::amf3::Object;
+using platform::amf3::Value;
+using platform::core::Result;
+
+namespace {
+
+// Dense slotList of the recording array.
+constexpr qsizetype kSlotCount = 10;
+constexpr qsizetype kSlotSteps = 2;
+constexpr qsizetype kSlotTools = 3;
+constexpr qsizetype kSlotItems = 4;
+constexpr qsizetype kSlotStarts = 5;
+constexpr qsizetype kSlotWidth = 8;
+constexpr qsizetype kSlotHeight = 9;
+
+bool isAsciiSpace(QChar c)
+{
+    return c == u' ' || c == u'\n' || c == u'\r' || c == u'\t' || c == u'\f' || c == u'\v';
+}
+
+bool isBase64Char(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '/';
+}
+
+// A number field: AMF3 integer or double; anything else (absent included) reads as NaN.
+double number(const Object& object, QLatin1String name)
+{
+    return object.value(name).toNumber();
+}
+
+// A text field: a null QString when absent or not a string.
+QString text(const Object& object, QLatin1String name)
+{
+    return object.value(name).toString();
+}
+
+// An array of finite numbers, as the step and start times must be.
+Result<std::vector<double>> numbers(const Value& slot, const QString& what)
+{
+    const Array* array = slot.array();
+    if (!array) {
+        return Result<std::vector<double>>::failure(what + QStringLiteral(" is not an array"));
+    }
+    std::vector<double> out;
+    out.reserve(std::size_t(array->size()));
+    for (qsizetype i = 0; i < array->size(); ++i) {
+        const double value = array->at(i).toNumber();
+        if (!std::isfinite(value)) {
+            return Result<std::vector<double>>::failure(
+                what + QStringLiteral(": entry %1 is not a number").arg(i));
+        }
+        out.push_back(value);
+    }
+    return out;
+}
+
+drawing::TypeTool toolRecord(const Object& tool, double typeLine)
+{
+    using namespace Qt::Literals::StringLiterals;
+    return drawing::TypeTool(text(tool, "holst"_L1), text(tool, "name"_L1),
+                             number(tool, "pxLine"_L1), number(tool, "lineColor"_L1),
+                             number(tool, "bgColor"_L1), number(tool, "alphaLine"_L1),
+                             number(tool, "alphaBg"_L1), number(tool, "sizeAirSmugleBrush"_L1),
+                             number(tool, "posBrush"_L1), number(tool, "alphaHolst1"_L1),
+                             number(tool, "alphaHolst2"_L1), typeLine);
+}
+
+drawing::TypeBalloonPtr balloonState(const Object& item)
+{
+    using namespace Qt::Literals::StringLiterals;
+    double alphaColor = number(item, "alphaColor"_L1);
+    if (std::isnan(alphaColor) || alphaColor == 0) {
+        alphaColor = 1;
+    }
+    return std::make_shared<drawing::TypeBalloon>(
+        text(item, "holst"_L1), number(item, "time"_L1), number(item, "x"_L1), number(item, "y"_L1),
+        number(item, "pxLine"_L1), number(item, "lineColor"_L1), number(item, "bgColor"_L1),
+        number(item, "sizeText"_L1), number(item, "textColor"_L1), text(item, "typeText"_L1),
+        number(item, "wi"_L1), number(item, "he"_L1), number(item, "wiTri"_L1),
+        number(item, "heTri"_L1), number(item, "offs"_L1), text(item, "type"_L1),
+        text(item, "align"_L1), text(item, "txt"_L1), alphaColor);
+}
+
+// The items of tool k: points, or balloon states (recognised by a non-empty align). One list
+// holds one kind, since a tool replays either points or states.
+Result<drawing::ToolItems> itemList(const Value& slot, qsizetype k)
+{
+    using namespace Qt::Literals::StringLiterals;
+    const Array* array = slot.array();
+    if (!array) {
+        return Result<drawing::ToolItems>::failure(
+            QStringLiteral("the item list of tool %1 is not an array").arg(k));
+    }
+    auto points = std::make_shared<drawing::Points>();
+    auto states = std::make_shared<drawing::BalloonStates>();
+    for (qsizetype j = 0; j < array->size(); ++j) {
+        const Object* item = array->at(j).object();
+        if (!item) {
+            return Result<drawing::ToolItems>::failure(
+                QStringLiteral("item %1 of tool %2 is not an object").arg(j).arg(k));
+        }
+        const QString* align = item->value("align"_L1).string();
+        if (align && !align->isEmpty()) {
+            states->push_back(balloonState(*item));
+        } else {
+            points->push_back(std::make_shared<drawing::TypeDrawAll>(
+                number(*item, "time"_L1), number(*item, "x"_L1), number(*item, "y"_L1)));
+        }
+        if (!points->empty() && !states->empty()) {
+            return Result<drawing::ToolItems>::failure(
+                QStringLiteral("tool %1 mixes points and balloon states").arg(k));
+        }
+    }
+    if (!states->empty()) {
+        return drawing::ToolItems(drawing::BalloonStatesPtr(std::move(states)));
+    }
+    return drawing::ToolItems(drawing::PointsPtr(std::move(points)));
+}
+
+} // namespace
+
+Result<QByteArray> DraReader::decodeBase64(QStringView text)
+{
+    QByteArray compact;
+    compact.reserve(text.size());
+    for (const QChar c : text) {
+        if (isAsciiSpace(c)) {
+            continue;
+        }
+        if (c.unicode() > 0x7f) {
+            return Result<QByteArray>::failure(QStringLiteral("the reply is not Base64 text"));
+        }
+        compact.append(char(c.unicode()));
+    }
+    if (compact.isEmpty()) {
+        return Result<QByteArray>::failure(QStringLiteral("the reply is empty"));
+    }
+    if (compact.size() % 4 != 0) {
+        return Result<QByteArray>::failure(
+            QStringLiteral("the reply is not Base64 text in whole groups of four"));
+    }
+    // Padding only at the very end, at most two.
+    qsizetype padding = 0;
+    while (padding < compact.size() && compact.at(compact.size() - 1 - padding) == '=') {
+        ++padding;
+    }
+    if (padding > 2) {
+        return Result<QByteArray>::failure(QStringLiteral("the reply has bad Base64 padding"));
+    }
+    for (qsizetype i = 0; i < compact.size() - padding; ++i) {
+        if (!isBase64Char(compact.at(i))) {
+            return Result<QByteArray>::failure(
+                QStringLiteral("the reply is not Base64 text (character %1)").arg(i));
+        }
+    }
+    auto decoded = QByteArray::fromBase64Encoding(
+        compact, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) {
+        return Result<QByteArray>::failure(QStringLiteral("the reply is not Base64 text"));
+    }
+    return std::move(decoded.decoded);
+}
+
+Result<QByteArray> DraReader::inflate(QByteArrayView stream, qsizetype maxBytes)
+{
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) {
+        return Result<QByteArray>::failure(QStringLiteral("cannot start inflating"));
+    }
+    const auto end = qScopeGuard([&z] { inflateEnd(&z); });
+
+    QByteArray out;
+    // A first guess, grown by doubling up to the cap.
+    qsizetype capacity =
+        std::min<qsizetype>(maxBytes, std::max<qsizetype>(64 * 1024, stream.size() * 4));
+    out.resize(std::max<qsizetype>(capacity, 1));
+
+    const auto* input = reinterpret_cast<const Bytef*>(stream.data());
+    qsizetype inputLeft = stream.size();
+    qsizetype produced = 0;
+    // zlib counts in uInt; feed large inputs in slices.
+    constexpr qsizetype kSlice = 1 << 30;
+    for (;;) {
+        if (z.avail_in == 0 && inputLeft > 0) {
+            const qsizetype slice = std::min(inputLeft, kSlice);
+            z.next_in = const_cast<Bytef*>(input);
+            z.avail_in = uInt(slice);
+            input += slice;
+            inputLeft -= slice;
+        }
+        if (produced == out.size()) {
+            if (out.size() >= maxBytes) {
+                return Result<QByteArray>::failure(
+                    QStringLiteral("the recording inflates to more than %1 bytes").arg(maxBytes));
+            }
+            out.resize(std::min<qsizetype>(maxBytes, out.size() * 2));
+        }
+        const qsizetype room = std::min<qsizetype>(out.size() - produced, kSlice);
+        z.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+        z.avail_out = uInt(room);
+        const int status = ::inflate(&z, Z_NO_FLUSH);
+        produced += room - qsizetype(z.avail_out);
+        if (status == Z_STREAM_END) {
+            break;
+        }
+        if (status == Z_BUF_ERROR && z.avail_in == 0 && inputLeft == 0) {
+            return Result<QByteArray>::failure(QStringLiteral("the zlib stream is truncated"));
+        }
+        if (status != Z_OK && status != Z_BUF_ERROR) {
+            return Result<QByteArray>::failure(
+                QStringLiteral("the zlib stream is broken (%1)")
+                    .arg(QString::fromLatin1(z.msg ? z.msg : "error")));
+        }
+        if (status == Z_OK && z.avail_in == 0 && inputLeft == 0 && z.avail_out != 0) {
+            return Result<QByteArray>::failure(QStringLiteral("the zlib stream is truncated"));
+        }
+    }
+    out.truncate(produced);
+    return out;
+}
+
+Result<QByteArray> DraReader::decodeReply(QStringView text)
+{
+    auto compressed = decodeBase64(text);
+    if (!compressed) {
+        return compressed;
+    }
+    return inflate(*compressed);
+}
+
+Result<Value> DraReader::decodeBytes(const QByteArray& bytes)
+{
+    if (bytes.isEmpty()) {
+        return Result<Value>::failure(QStringLiteral("the recording is empty"));
+    }
+    auto value = platform::amf3::Reader::decode(bytes);
+    if (!value) {
+        return Result<Value>::failure(QStringLiteral("the recording is not AMF3: ") +
+                                      value.error());
+    }
+    return value;
+}
+
+Result<DecodedRecording> DraReader::toRecording(const Value& loadArr)
+{
+    using Failure = Result<DecodedRecording>;
+    const Array* slotList = loadArr.array();
+    if (!slotList) {
+        return Failure::failure(QStringLiteral("the recording is not an array"));
+    }
+    if (slotList->size() < kSlotCount) {
+        return Failure::failure(
+            QStringLiteral("the recording array has %1 slotList, not ten").arg(slotList->size()));
+    }
+    const Array* tools = slotList->at(kSlotTools).array();
+    const Array* items = slotList->at(kSlotItems).array();
+    if (!tools) {
+        return Failure::failure(QStringLiteral("the tools of the recording are not an array"));
+    }
+    if (!items) {
+        return Failure::failure(QStringLiteral("the items of the recording are not an array"));
+    }
+    if (tools->size() == 0) {
+        return Failure::failure(QStringLiteral("the recording has no tool"));
+    }
+    if (items->size() != tools->size()) {
+        return Failure::failure(QStringLiteral("the recording has %1 tools but %2 item lists")
+                                    .arg(tools->size())
+                                    .arg(items->size()));
+    }
+
+    DecodedRecording recording;
+    recording.fileType = FILE_TYPE;
+    auto steps = numbers(slotList->at(kSlotSteps), QStringLiteral("the step end times"));
+    if (!steps) {
+        return Failure::failure(steps.error());
+    }
+    auto starts = numbers(slotList->at(kSlotStarts), QStringLiteral("the tool start times"));
+    if (!starts) {
+        return Failure::failure(starts.error());
+    }
+    if (qsizetype(starts->size()) != tools->size()) {
+        return Failure::failure(QStringLiteral("the recording has %1 tools but %2 start times")
+                                    .arg(tools->size())
+                                    .arg(starts->size()));
+    }
+    recording.arrPoint = std::move(*steps);
+    recording.arrTimeTool = std::move(*starts);
+
+    recording.width = slotList->at(kSlotWidth).toNumber();
+    recording.height = slotList->at(kSlotHeight).toNumber();
+    if (!RecordingLimits::isCanvasSizeValid(recording.width, recording.height)) {
+        return Failure::failure(QStringLiteral("the canvas size %1 × %2 is not usable")
+                                    .arg(recording.width)
+                                    .arg(recording.height));
+    }
+
+    using namespace Qt::Literals::StringLiterals;
+    recording.arrTool.reserve(std::size_t(tools->size()));
+    recording.arrDraw.reserve(std::size_t(tools->size()));
+    double typeLine = 0;
+    for (qsizetype k = 0; k < tools->size(); ++k) {
+        const Object* tool = tools->at(k).object();
+        if (!tool) {
+            return Failure::failure(QStringLiteral("tool %1 is not an object").arg(k));
+        }
+        // A tool without a line type of its own keeps the last one given before it.
+        const double own = number(*tool, "typeLine"_L1);
+        if (std::isfinite(own) && own != 0) {
+            typeLine = std::trunc(own);
+        }
+        recording.arrTool.push_back(toolRecord(*tool, typeLine));
+        auto list = itemList(items->at(k), k);
+        if (!list) {
+            return Failure::failure(list.error());
+        }
+        recording.arrDraw.push_back(std::move(*list));
+    }
+    // The end time is the time of the last item of the last tool.
+    if (recording.arrDraw.back().isEmpty()) {
+        return Failure::failure(QStringLiteral("the last tool of the recording has no item"));
+    }
+    return recording;
+}
+
+void DraReader::processReply(QStringView text)
+{
+    auto bytes = decodeReply(text);
+    if (!bytes) {
+        fail(bytes.error());
+        return;
+    }
+    processBytes(*bytes);
+}
+
+void DraReader::processBytes(const QByteArray& bytes)
+{
+    const auto loadArr = decodeBytes(bytes);
+    if (!loadArr) {
+        fail(loadArr.error());
+        return;
+    }
+    auto recording = toRecording(*loadArr);
+    if (!recording) {
+        fail(recording.error());
+        return;
+    }
+    hand(std::move(*recording), bytes);
+}
+
+void DraReader::processLoadArr(const Value& loadArr)
+{
+    auto recording = toRecording(loadArr);
+    if (!recording) {
+        fail(recording.error());
+        return;
+    }
+    hand(std::move(*recording), QByteArray());
+}
+
+void DraReader::fail(const QString& message)
+{
+    currentByteArray.clear();
+    if (m_onFailed) {
+        const FailedCallback callback = m_onFailed; // may destroy this reader
+        callback(message);
+    }
+}
+
+void DraReader::hand(DecodedRecording recording, const QByteArray& bytes)
+{
+    currentByteArray = bytes;
+    tutorialLoaded = true;
+    if (m_onLoaded) {
+        const LoadedCallback callback = m_onLoaded;
+        callback(std::move(recording));
+    }
+}
+
+} // namespace player

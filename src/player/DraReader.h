@@ -1,0 +1,75 @@
+#pragma once
+
+#include "player/DecodedRecording.h"
+
+#include "platform/amf3/Value.h"
+#include "platform/core/Result.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+
+namespace player {
+
+// Reads a compressed recording: the reply of the site's loader is Base64 text of one zlib
+// stream whose inflated bytes hold one AMF3 value, the recording array. Its dense slots are
+// 0 the id, 2 the step end times, 3 the tool objects, 4 the item lists (parallel to 3),
+// 5 the tool start times (parallel to 3), 8 and 9 the canvas size; 1, 6 and 7 are not read.
+//
+// The whole reply is decoded in one go. Each entry point ends in exactly one call of the
+// loaded callback (with initXML's arguments) or of the failed callback (with a message for
+// the debug log); the call is the last thing the reader does, so a callback may destroy it.
+// Every layer is bounded: bad Base64, a broken, truncated or oversized zlib stream, AMF3 that
+// is not a recording array of the shape above, wrong types and absurd canvas sizes fail.
+class DraReader final {
+public:
+    using LoadedCallback = std::function<void(DecodedRecording recording)>;
+    using FailedCallback = std::function<void(const QString& message)>;
+
+    static inline const QString FILE_TYPE = QStringLiteral("dra");
+    // Largest recording the inflated stream may hold; a stream that inflates past it fails.
+    static constexpr qsizetype MAX_RECORDING_BYTES = 64 * 1024 * 1024;
+
+    DraReader() = default;
+    Q_DISABLE_COPY_MOVE(DraReader)
+
+    void setOnLoaded(LoadedCallback callback) { m_onLoaded = std::move(callback); }
+    void setOnFailed(FailedCallback callback) { m_onFailed = std::move(callback); }
+
+    // The loader's reply text: Base64, inflate, then processBytes.
+    void processReply(QStringView text);
+    // Recording bytes (inflated AMF3), as downloaded or as a favourite stored them.
+    void processBytes(const QByteArray& bytes);
+    // The decoded recording array: builds the records and hands them over.
+    void processLoadArr(const platform::amf3::Value& loadArr);
+
+    // The recording bytes of the last recording this reader handed over (what a favourite
+    // stores); emptied when a later one fails, so bad bytes are never kept.
+    QByteArray currentByteArray;
+    // True once a recording has been handed over; never cleared.
+    bool tutorialLoaded = false;
+
+    // The layers one by one, for the screen, the tools and tests.
+    // Standard alphabet, padded to whole groups of four; ASCII white space is skipped.
+    static platform::core::Result<QByteArray> decodeBase64(QStringView text);
+    // One zlib (RFC 1950) stream; bytes after its end are ignored.
+    static platform::core::Result<QByteArray> inflate(QByteArrayView stream,
+                                                      qsizetype maxBytes = MAX_RECORDING_BYTES);
+    // Base64 and inflate: the recording bytes of a reply.
+    static platform::core::Result<QByteArray> decodeReply(QStringView text);
+    static platform::core::Result<platform::amf3::Value> decodeBytes(const QByteArray& bytes);
+    static platform::core::Result<DecodedRecording>
+    toRecording(const platform::amf3::Value& loadArr);
+
+private:
+    void fail(const QString& message);
+    void hand(DecodedRecording recording, const QByteArray& bytes);
+
+    LoadedCallback m_onLoaded;
+    FailedCallback m_onFailed;
+};
+
+} // namespace player

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "player/DecodedRecording.h"
+
+#include "platform/core/Result.h"
+#include "platform/timing/Scheduler.h"
+#include "platform/timing/Timer.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace player {
+
+// Reads a text recording: "data=" and the optional "stepdata=" carry the drawing and its
+// steps, shortened by a letter code (RMDuncompress). The records ("|"-separated; a tool
+// record "width,colour,kind,opacity[,l]" or a point "x,y") are parsed in batches of 50 on a
+// 2 ms timer, so the event loop runs between them; 50 ms after the last batch the step times
+// are corrected and the recording is handed over. Kinds: "l" pen ("LINE" with a fifth field
+// "l"), "f" polygon fill, "a" airbrush; other kinds make no tool.
+//
+// Each parse ends in exactly one call of the loaded callback (initXML's arguments) or of the
+// failed callback (a message for the debug log), made as the reader's last act so that a
+// callback may destroy it; stop() ends a parse with neither. A text without "data=", a point
+// before the first tool, a recording with no tool or whose last tool has no point, a step
+// entry that is not a number, a text past MAX_TEXT_LENGTH and an absurd canvas size fail.
+class TxtReader final {
+public:
+    using LoadedCallback = std::function<void(DecodedRecording recording)>;
+    using FailedCallback = std::function<void(const QString& message)>;
+
+    static inline const QString FILE_TYPE = QStringLiteral("txt");
+    static constexpr int BATCH_SIZE = 50;
+    static constexpr double BATCH_PERIOD_MS = 2;
+    static constexpr double HAND_OVER_DELAY_MS = 50;
+    // Longest text accepted (in characters); the letter code at most triples it.
+    static constexpr qsizetype MAX_TEXT_LENGTH = 32 * 1024 * 1024;
+
+    explicit TxtReader(
+        platform::timing::Scheduler& scheduler = platform::timing::Scheduler::instance());
+    ~TxtReader();
+    Q_DISABLE_COPY_MOVE(TxtReader)
+
+    void setOnLoaded(LoadedCallback callback) { m_onLoaded = std::move(callback); }
+    void setOnFailed(FailedCallback callback) { m_onFailed = std::move(callback); }
+
+    // Keeps the text as currentStr, cuts out and expands both values, and starts the parse.
+    // A parse already running is dropped.
+    void processStr(const QString& text);
+    // Starts a parse of the expanded values (data and steps).
+    void startOldFile(const QString& data, const QString& steps);
+    // Drops the running parse: no batch and no hand-over follow.
+    void stop();
+    bool isParsing() const;
+
+    // The raw text of the last recording given to processStr (what a favourite stores).
+    QString currentStr;
+    // True once a recording has been handed over; never cleared.
+    bool tutorialLoaded = false;
+
+    // The letter code: A ",0x", B "| ", C … Z the even numbers 10 … 56.
+    static QString RMDuncompress(QStringView text);
+    // A number as the text writes it: decimal, or hexadecimal after "0x"; the empty text is 0,
+    // any other text NaN.
+    static double readNumber(QStringView text);
+    // The step end times of an expanded step value, before the shift.
+    static platform::core::Result<std::vector<double>> stepEndTimes(QStringView steps);
+    // Moves the step end times onto the tools' own timeline and ends them at lastTime.
+    static void correctStepTimes(const std::vector<double>& arrTimeTool,
+                                 std::vector<double>& arrPoint, double lastTime);
+
+private:
+    struct Parse;
+
+    void timerComplete();
+    void completeCreateXml();
+    // False when the record ends the parse as a failure (the message is in the parse).
+    bool readRecord(QStringView record);
+    void fail(const QString& message);
+
+    platform::timing::Timer m_batchTimer;
+    platform::timing::Timer m_completeTimer;
+    std::unique_ptr<Parse> m_parse;
+    LoadedCallback m_onLoaded;
+    FailedCallback m_onFailed;
+};
+
+} // namespace player
