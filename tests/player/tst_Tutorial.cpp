@@ -155,6 +155,8 @@ private slots:
     void scalesTheCanvasToTheArea_data();
     void scalesTheCanvasToTheArea();
     void sortsStepEndsAndClampsSliderTargets();
+    void stepMarkersSitAlongTheTrack_data();
+    void stepMarkersSitAlongTheTrack();
 
 private:
     void load(const RecordingBuilder& rec, const QString& fileType = Tutorial::FILE_DRA);
@@ -810,6 +812,36 @@ void TstTutorial::sortsStepEndsAndClampsSliderTargets()
     QCOMPARE(m_player->getGoToTime(), 119.0);
     finish();
     QCOMPARE(m_player->renderCanvas(), drawnUpTo(rec, 119));
+}
+
+void TstTutorial::stepMarkersSitAlongTheTrack_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<double>("reach");
+    QTest::newRow("view mode: the width less 140") << Tutorial::MODE_VIEW << W - 140;
+    QTest::newRow("edit mode: the width less 240") << Tutorial::MODE_EDIT << W - 240;
+}
+
+void TstTutorial::stepMarkersSitAlongTheTrack()
+{
+    QFETCH(QString, mode);
+    QFETCH(double, reach);
+    RecordingBuilder rec;
+    rec.draw({QPointF(10, 10)}).stepEnd();
+    rec.draw(stroke(50), pen(RED)).stepEnd();
+    rec.draw(stroke(150), pen(GREEN));
+    m_player->initXML(W, H, rec.arrTool, rec.arrDraw, rec.arrTimeTool, rec.arrPoint, mode,
+                      Tutorial::FILE_DRA);
+    finish();
+    QCOMPARE(m_player->getArrPoint(), (std::vector<double>{0, 11, 22}));
+    const auto& sprite = m_player->dragScrollSprite();
+    QCOMPARE(sprite.numChildren(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QPointF centre = sprite.getChildAt(i)->boundsInParent().center();
+        const double x = reach / 22 * m_player->getArrPoint()[std::size_t(i)] + 4;
+        QVERIFY2(std::abs(centre.x() - x) < 0.01, qPrintable(QString::number(centre.x())));
+        QVERIFY(std::abs(centre.y() - Tutorial::CUR_SCROLL_HEIGHT / 2) < 0.01);
+    }
 }
 
 QTEST_MAIN(TstTutorial)
