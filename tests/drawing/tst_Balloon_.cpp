@@ -100,6 +100,7 @@ private slots:
     void singleStateEndsInsideInit_data();
     void singleStateEndsInsideInit();
     void addsSixteenChildrenPerRun();
+    void noStatesStillAddsSixteenChildrenAndEnds();
     void stopDrawEndsTimedRunSilently();
     void bodyRadiusAndTail_data();
     void bodyRadiusAndTail();
@@ -226,6 +227,16 @@ void tst_Balloon_::addsSixteenChildrenPerRun()
     run.start(17, 1, false, 0);
     QCOMPARE(run.layer->numChildren(), 3 + 16);
     QCOMPARE(run.penAt(), QPointF(60, 50));
+}
+
+void tst_Balloon_::noStatesStillAddsSixteenChildrenAndEnds()
+{
+    platform::timing::VirtualTime time;
+    BalloonRun run(time, states({}));
+    run.start(17, 0, false, 12);
+    QCOMPARE(run.log->text(), QStringLiteral("stop_exit_cur_time:12@0*"));
+    QCOMPARE(run.layer->numChildren(), Balloon_::CHILDREN);
+    QVERIFY(run.balloon().pen()->graphics().isEmpty());
 }
 
 void tst_Balloon_::stopDrawEndsTimedRunSilently()
