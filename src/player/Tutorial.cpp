@@ -255,7 +255,8 @@ void Tutorial::nextStartTool()
     posTool = std::max(0, lastUseAtOrBelow(curTime));
 
     if (!speedDraw && !arrPoint.empty()) {
-        const int v = lastStepEndAtOrBelow(curTime);
+        // curTime has not been played yet, so a step end equal to it still lies ahead.
+        const int v = lastStepEndBelow(curTime);
         if (v < static_cast<int>(arrPoint.size()) - 1) {
             goToTime = arrPoint[v + 1];
         }
@@ -1020,6 +1021,12 @@ QImage Tutorial::cursorImage(const QString& imageName)
 int Tutorial::lastStepEndAtOrBelow(double t) const
 {
     const auto it = std::upper_bound(arrPoint.begin(), arrPoint.end(), t);
+    return static_cast<int>(it - arrPoint.begin()) - 1;
+}
+
+int Tutorial::lastStepEndBelow(double t) const
+{
+    const auto it = std::lower_bound(arrPoint.begin(), arrPoint.end(), t);
     return static_cast<int>(it - arrPoint.begin()) - 1;
 }
 

@@ -201,6 +201,7 @@ private:
 
     // Lookups.
     int lastStepEndAtOrBelow(double t) const;
+    int lastStepEndBelow(double t) const;
     int lastUseAtOrBelow(double t) const;
     int itemCount(int k) const;
     double lastItemTime(int k) const;

@@ -6,6 +6,8 @@
 #include "player/TutorialHost.h"
 
 #include "drawing/ToolTable.h"
+#include "platform/display/Shape.h"
+#include "platform/timing/Timer.h"
 #include "platform/timing/VirtualTime.h"
 
 #include <QSignalSpy>
@@ -117,6 +119,90 @@ QString strokesAt(const QImage& image, int x = 110)
     return out;
 }
 
+// Stand-ins for tools that come later, plugged into the dispatch table. The flood fill
+// reports its last item at once, whatever its range; the balloon adds 16 display objects per
+// run and steps through its states every 10 ms.
+class FakeFill final : public drawing::ITool {
+public:
+    explicit FakeFill(drawing::ToolContext context) : m_context(std::move(context)) {}
+    void onTimerComplete() override {}
+    void speed(double) override {}
+    void stopDraw() override {}
+    void start()
+    {
+        report(drawing::StopTimerEvent::STOP_EXIT_CUR_TIME, m_context.items.points->back());
+    }
+
+private:
+    drawing::ToolContext m_context;
+};
+
+class FakeBalloon final : public drawing::ITool {
+public:
+    explicit FakeBalloon(drawing::ToolContext context) : m_context(std::move(context))
+    {
+        m_timer.setDelay(10);
+        m_timer.setCallback([this] { onTimerComplete(); });
+    }
+    void speed(double) override {}
+    void stopDraw() override { m_timer.stop(); }
+    void start(const drawing::ToolStart& run)
+    {
+        for (int i = 0; i < Tutorial::BALLOON_CHILDREN; ++i) {
+            m_context.layer->addChild(std::make_shared<platform::display::Shape>());
+        }
+        m_index = int(run.curPosForTool);
+        m_target = int(run.goToPosForTool);
+        if (run.speedDraw || m_index >= m_target) {
+            m_index = m_target;
+            report(drawing::StopTimerEvent::STOP_EXIT_CUR_TIME, pointAt(m_index));
+            return;
+        }
+        m_timer.start();
+    }
+    void onTimerComplete() override
+    {
+        m_timer.stop();
+        ++m_index;
+        if (m_index >= m_target) {
+            report(drawing::StopTimerEvent::STOP_EXIT_CUR_TIME, pointAt(m_target));
+            return;
+        }
+        report(drawing::StopTimerEvent::CUR_TIME, pointAt(m_index));
+        m_timer.start();
+    }
+
+private:
+    drawing::TypeDrawAllPtr pointAt(int index) const
+    {
+        const auto& state = *(*m_context.items.states)[std::size_t(index)];
+        return std::make_shared<drawing::TypeDrawAll>(state.time, state.x, state.y);
+    }
+    drawing::ToolContext m_context;
+    platform::timing::Timer m_timer;
+    int m_index = 0;
+    int m_target = 0;
+};
+
+drawing::ToolTable tableWithLaterTools()
+{
+    drawing::ToolTable table = drawing::ToolTable::standard();
+    drawing::ToolEntry fill;
+    fill.create = [](const drawing::ToolContext& c) { return std::make_shared<FakeFill>(c); };
+    fill.start = [](drawing::ITool& tool, const drawing::ToolContext&, const drawing::ToolStart&) {
+        static_cast<FakeFill&>(tool).start();
+    };
+    table.add(drawing::ToolNames::FILL, fill);
+    drawing::ToolEntry balloon;
+    balloon.create = [](const drawing::ToolContext& c) { return std::make_shared<FakeBalloon>(c); };
+    balloon.start = [](drawing::ITool& tool, const drawing::ToolContext&,
+                       const drawing::ToolStart& run) {
+        static_cast<FakeBalloon&>(tool).start(run);
+    };
+    table.add(drawing::ToolNames::BALLOON, balloon);
+    return table;
+}
+
 } // namespace
 
 class TstTutorial final : public QObject {
@@ -151,6 +237,9 @@ private slots:
     void clearAtTheTargetFinishesTheSeek();
     void unknownToolNameIsSkipped();
     void secondRecordingReplacesTheFirst();
+
+    void laterToolsComeThroughTheDispatchTable();
+    void fillReportingPastAStepEndStopsThere();
 
     void scalesTheCanvasToTheArea_data();
     void scalesTheCanvasToTheArea();
@@ -759,6 +848,72 @@ void TstTutorial::secondRecordingReplacesTheFirst()
     m_player->clickForward();
     finish();
     QCOMPARE(m_player->renderCanvas(), drawnUpTo(second, 10));
+}
+
+void TstTutorial::laterToolsComeThroughTheDispatchTable()
+{
+    m_player = std::make_unique<Tutorial>(tableWithLaterTools());
+    m_player->setHost(m_host.get());
+    m_player->rootBaseWidth = W;
+    m_player->rootBaseHeight = H;
+    RecordingBuilder rec;
+    rec.draw(stroke(50), pen(RED)).stepEnd();
+    rec.balloon({QPointF(50, 100), QPointF(60, 100), QPointF(70, 100), QPointF(80, 100),
+                 QPointF(90, 100), QPointF(100, 100)});
+    rec.draw(stroke(250), pen(BLUE));
+    load(rec);
+    finish();
+    auto& layer = m_player->holst2();
+    QCOMPARE(layer.numChildren(), 1 + 16 + 1);
+
+    m_player->goPlay();
+    finish();
+    QCOMPARE(m_player->getCurTime(), 11.0);
+    m_player->goPlay();
+    m_time->advance(120 + 25);
+    QCOMPARE(m_player->getCurTools(), drawing::ToolNames::BALLOON);
+    QCOMPARE(m_player->cursorImageName(), QStringLiteral("balloonCursor"));
+    m_player->goPause();
+    const double pausedAt = m_player->getCurTime();
+    QVERIFY(pausedAt > 11 && pausedAt < 16);
+    QCOMPARE(layer.numChildren(), 1 + 16);
+
+    // The interrupted balloon's 16 objects go before it starts again where it stopped.
+    m_player->goPlay();
+    m_time->advance(121);
+    QCOMPARE(layer.numChildren(), 1 + 16);
+    finish();
+    QCOMPARE(layer.numChildren(), 1 + 16 + 1);
+    QCOMPARE(strokesAt(m_player->renderCanvas()), QStringLiteral("R-B"));
+    QCOMPARE(m_host->nextTutorials, 1);
+}
+
+void TstTutorial::fillReportingPastAStepEndStopsThere()
+{
+    m_player = std::make_unique<Tutorial>(tableWithLaterTools());
+    m_player->setHost(m_host.get());
+    QSignalSpy events(m_player.get(), &Tutorial::tutorialEvent);
+    RecordingBuilder rec;
+    rec.draw(stroke(50), pen(RED));
+    rec.use(drawing::ToolNames::FILL, {QPointF(5, 5), QPointF(5, 5), QPointF(5, 5)});
+    rec.arrPoint.push_back(11); // inside the fill's range
+    rec.draw(stroke(150), pen(GREEN));
+    load(rec);
+    finish();
+    events.clear();
+
+    m_player->goPlay();
+    finish();
+    QCOMPARE(m_player->getCurTime(), 14.0);
+    QVERIFY(m_player->btnPlayVisible());
+    QCOMPARE(events.count(), 2);
+    QCOMPARE(events.at(1).at(0).value<TutorialEvent>().type(), TutorialEvent::ON_STEP_DONE);
+
+    m_player->goPlay();
+    finish();
+    QCOMPARE(strokesAt(m_player->renderCanvas()), QStringLiteral("RG-"));
+    QCOMPARE(m_player->getCurTime(), 25.0);
+    QCOMPARE(m_host->nextTutorials, 1);
 }
 
 void TstTutorial::scalesTheCanvasToTheArea_data()
