@@ -281,8 +281,11 @@ void BitmapData::floodFill(int x, int y, std::uint32_t argb)
     }
     const int w = width();
     const int h = height();
-    auto at = [this](int px, int py) -> Pixel& {
-        return reinterpret_cast<Pixel*>(m_image.scanLine(py))[px];
+    // Detach once: the non-const scanLine() checks sharing on every call.
+    uchar* const bits = m_image.bits();
+    const qsizetype stride = m_image.bytesPerLine();
+    auto at = [bits, stride](int px, int py) -> Pixel& {
+        return reinterpret_cast<Pixel*>(bits + py * stride)[px];
     };
     QRect touched;
     std::vector<QPoint> seeds{QPoint(x, y)};
