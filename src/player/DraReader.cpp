@@ -271,7 +271,7 @@ Result<DecodedRecording> DraReader::toRecording(const Value& loadArr)
     }
     if (slotList->size() < kSlotCount) {
         return Failure::failure(
-            QStringLiteral("the recording array has %1 slotList, not ten").arg(slotList->size()));
+            QStringLiteral("the recording array has %1 slots, not ten").arg(slotList->size()));
     }
     const Array* tools = slotList->at(kSlotTools).array();
     const Array* items = slotList->at(kSlotItems).array();

@@ -1,0 +1,59 @@
+// Feeds arbitrary input to the compressed-recording reader at both of its entry points: as the
+// loader's reply text (Base64, zlib, AMF3, records) and as stored recording bytes (AMF3,
+// records). Each call must end in exactly one report; what loads must have parallel lists and
+// a usable canvas.
+
+#include "player/DraReader.h"
+
+#include "platform/amf3/ClassAliases.h"
+
+#include <cstddef>
+#include <cstdint>
+
+using player::DecodedRecording;
+using player::DraReader;
+
+namespace {
+
+void check(const DecodedRecording& r)
+{
+    if (r.arrTool.empty() || r.arrDraw.size() != r.arrTool.size() ||
+        r.arrTimeTool.size() != r.arrTool.size() || r.arrDraw.back().isEmpty() ||
+        !player::RecordingLimits::isCanvasSizeValid(r.width, r.height))
+        __builtin_trap();
+}
+
+void run(const std::uint8_t* data, std::size_t size, bool asReply)
+{
+    DraReader reader;
+    int calls = 0;
+    reader.setOnLoaded([&](DecodedRecording r) {
+        check(r);
+        ++calls;
+    });
+    reader.setOnFailed([&](const QString&) { ++calls; });
+    const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (asReply)
+        reader.processReply(QString::fromLatin1(input));
+    else
+        reader.processBytes(input);
+    if (calls != 1)
+        __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    auto& aliases = platform::amf3::ClassAliases::shared();
+    aliases.registerAlias(QStringLiteral("Ascript.TypeTool"), QStringLiteral("TypeTool"));
+    aliases.registerAlias(QStringLiteral("Ascript.TypeDrawAll"), QStringLiteral("TypeDrawAll"));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    run(data, size, false);
+    run(data, size, true);
+    return 0;
+}
