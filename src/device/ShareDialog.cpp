@@ -130,7 +130,10 @@ public:
         platform::ui::PressFeedback::attach(this);
     }
 
-    void passPointerThrough(QWidget* child) { child->setAttribute(Qt::WA_TransparentForMouseEvents); }
+    void passPointerThrough(QWidget* child)
+    {
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {}
