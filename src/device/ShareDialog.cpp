@@ -171,6 +171,9 @@ ShareDialog::ShareDialog()
 {
     setObjectName(QStringLiteral("ShareDialog"));
     resize(WIDTH, HEIGHT);
+    // The card and the header band are painted here; nothing inside paints a background of
+    // its own but the two header buttons.
+    setStyleSheet(QStringLiteral("QLabel, QWidget#headerBox { background: transparent; }"));
 
     // The header's two text buttons give no press feedback.
     m_cancel = Dialogs::makeButton(CANCEL_TEXT, Dialogs::ButtonRole::Secondary, this);
@@ -214,6 +217,7 @@ ShareDialog::ShareDialog()
     top->addWidget(header, 1);
     top->addWidget(m_done);
     auto* headerBox = new QWidget(this);
+    headerBox->setObjectName(QStringLiteral("headerBox"));
     headerBox->setFixedHeight(HEADER_HEIGHT);
     headerBox->setLayout(top);
 
