@@ -184,8 +184,9 @@ void Tutorial::deactivate()
 
 void Tutorial::scaleBase(double w, double h)
 {
-    const double W = rootBaseWidth;
-    const double H = rootBaseHeight;
+    // An area not yet measured counts as the canvas's own size.
+    const double W = rootBaseWidth > 0 ? rootBaseWidth : w;
+    const double H = rootBaseHeight > 0 ? rootBaseHeight : h;
     QString state;
     double sx = 1;
     double sy = 1;

@@ -108,14 +108,16 @@ protected:
             path.addRect(c + 2, c - 8, 5, 16);
             break;
         case Glyph::Back:
-            path.moveTo(c + 6, c - 8);
-            path.lineTo(c - 6, c);
-            path.lineTo(c + 6, c + 8);
+            path.addRect(c - 8, c - 8, 3, 16);
+            path.moveTo(c + 7, c - 8);
+            path.lineTo(c - 4, c);
+            path.lineTo(c + 7, c + 8);
             break;
         case Glyph::Forward:
-            path.moveTo(c - 6, c - 8);
-            path.lineTo(c + 6, c);
-            path.lineTo(c - 6, c + 8);
+            path.addRect(c + 5, c - 8, 3, 16);
+            path.moveTo(c - 7, c - 8);
+            path.lineTo(c + 4, c);
+            path.lineTo(c - 7, c + 8);
             break;
         }
         path.closeSubpath();

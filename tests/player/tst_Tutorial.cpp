@@ -231,6 +231,7 @@ private slots:
 
     void seekWhileAToolAnimatesLeavesNoStrayPixels();
     void playPauseAndTapsAreIgnoredDuringARedrawAtOnce();
+    void deactivationStopsTheRun();
     void forwardWithoutStepEndsGoesToTheEnd();
     void tinyAndDamagedRecordingsDoNotCrash_data();
     void tinyAndDamagedRecordingsDoNotCrash();
@@ -697,6 +698,36 @@ void TstTutorial::playPauseAndTapsAreIgnoredDuringARedrawAtOnce()
     QVERIFY(tutorialEvents().filter(TutorialEvent::ON_PLAY).isEmpty());
     finish();
     QCOMPARE(m_player->renderCanvas(), drawnUpTo(rec, 21));
+}
+
+void TstTutorial::deactivationStopsTheRun()
+{
+    const RecordingBuilder rec = threeSteps();
+    load(rec);
+    finish();
+    m_player->goPlay();
+    m_time->advance(34 * 4);
+    m_player->deactivate();
+    const QImage left = m_player->renderCanvas();
+    const double at = m_player->getCurTime();
+    finish();
+    QCOMPARE(m_player->renderCanvas(), left);
+    QCOMPARE(m_player->getCurTime(), at);
+
+    // A pending Play start goes too, and so does a redraw under way.
+    m_player->goPlay();
+    m_time->advance(50);
+    m_player->deactivate();
+    finish();
+    QCOMPARE(m_player->getCurTime(), at);
+    m_player->clickForward();
+    m_player->clickForward();
+    QVERIFY(m_player->isDrawingAtOnce());
+    m_player->deactivate();
+    QVERIFY(!m_player->isDrawingAtOnce());
+    const QImage stopped = m_player->renderCanvas();
+    finish();
+    QCOMPARE(m_player->renderCanvas(), stopped);
 }
 
 void TstTutorial::forwardWithoutStepEndsGoesToTheEnd()
