@@ -59,6 +59,7 @@ private slots:
     void playBarButtonsPlayAndPauseWithPressFeedback();
     void stepRowAndSliderSeek();
     void canvasShowsWhatTheEngineDraws();
+    void animatedTickRepaintsOnlyWhatChanged();
     void hidingControlsHidesListAndPlayBar();
 
 private:
@@ -205,6 +206,21 @@ void TstTutorialWidget::canvasShowsWhatTheEngineDraws()
     }
     QCOMPARE(painted, expected);
     QCOMPARE(QColor(painted.pixel(110, 50)), QColor(Qt::red));
+}
+
+void TstTutorialWidget::animatedTickRepaintsOnlyWhatChanged()
+{
+    Tutorial& t = m_widget->tutorial();
+    t.goPlay();
+    m_time->advance(34 * 3);
+    m_widget->userInteractionLayer()->repaint();
+    QVERIFY(t.view().dirtyRect().isEmpty());
+
+    m_time->advance(34);
+    const QRectF dirty = t.view().dirtyRect();
+    QVERIFY(!dirty.isEmpty());
+    QVERIFY2(dirty.width() < 80 && dirty.height() < 60,
+             "a tick marks only its new segment and the cursor as changed");
 }
 
 void TstTutorialWidget::hidingControlsHidesListAndPlayBar()
