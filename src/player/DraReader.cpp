@@ -142,17 +142,13 @@ Result<drawing::ToolItems> itemList(const Value& slot, qsizetype k)
 
 Result<QByteArray> DraReader::decodeBase64(QStringView text)
 {
-    QByteArray compact;
-    compact.reserve(text.size());
     for (const QChar c : text) {
-        if (isAsciiSpace(c)) {
-            continue;
-        }
         if (c.unicode() > 0x7f) {
             return Result<QByteArray>::failure(QStringLiteral("the reply is not Base64 text"));
         }
-        compact.append(char(c.unicode()));
     }
+    QByteArray compact = text.toLatin1();
+    compact.removeIf([](char c) { return isAsciiSpace(QChar(c)); });
     if (compact.isEmpty()) {
         return Result<QByteArray>::failure(QStringLiteral("the reply is empty"));
     }
