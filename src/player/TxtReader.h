@@ -37,7 +37,7 @@ public:
     static constexpr double BATCH_PERIOD_MS = 2;
     static constexpr double HAND_OVER_DELAY_MS = 50;
     // Longest text accepted (in characters); the letter code at most triples it.
-    static constexpr qsizetype MAX_TEXT_LENGTH = 32 * 1024 * 1024;
+    static constexpr qsizetype MAX_TEXT_LENGTH = 16 * 1024 * 1024;
 
     explicit TxtReader(
         platform::timing::Scheduler& scheduler = platform::timing::Scheduler::instance());

@@ -16,8 +16,6 @@ using formatstest::parseTxt;
 using player::DecodedRecording;
 using player::TxtReader;
 
-Q_DECLARE_METATYPE(std::vector<double>)
-
 namespace {
 
 std::vector<double> list(const QString& text)
@@ -356,6 +354,24 @@ private slots:
         time.advance(1000);
         QCOMPARE(loaded.size(), std::size_t(1));
         QCOMPARE(loaded[0].arrTool[0].name, QStringLiteral("FILL_OLD"));
+    }
+
+    // The screen may start the next tutorial from inside the hand-over of the last one.
+    void theCallbackMayStartTheNextParse()
+    {
+        platform::timing::VirtualTime time;
+        TxtReader reader;
+        std::vector<QString> names;
+        reader.setOnLoaded([&](DecodedRecording r) {
+            names.push_back(r.arrTool[0].name);
+            if (names.size() == 1) {
+                reader.processStr(QStringLiteral("data=_5Aff,a,100B1,1"));
+            }
+        });
+        reader.processStr(QStringLiteral("data=_5Aff,f,100B1,1"));
+        time.advance(1000);
+        QCOMPARE(names, (std::vector<QString>{QStringLiteral("FILL_OLD"), QStringLiteral("AIR")}));
+        QVERIFY(!reader.isParsing());
     }
 
     void theCallbackMayDestroyTheReader()
