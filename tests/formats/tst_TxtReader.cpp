@@ -91,93 +91,153 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("tools");
         QTest::addColumn<QString>("canvas");
+        QTest::addColumn<QString>("arrPoint"); // step end times after the shift and fix-up
 
         QTest::newRow("pen with two points")
             << "data=_5Aff0000,l,100BD,EBF,G"
             << "DRAW w5 c0xff0000/0xff0000 a1/0 s0 p0 h1/1 t0 @0 [0:12,14 1:16,18]"
-            << "19x21";
+            << "19x21"
+            << "";
         QTest::newRow("line marker")
             << "data=_3A00ff00,l,50,lB10,10B20,20"
             << "LINE w3 c0xff00/0xff00 a0.5/0 s0 p0 h1/1 t0 @0 [0:10,10 1:20,20]"
-            << "23x23";
+            << "23x23"
+            << "";
         QTest::newRow("fifth field other than l is a pen")
             << "data=_3A00ff00,l,50,xB10,10"
             << "DRAW w3 c0xff00/0xff00 a0.5/0 s0 p0 h1/1 t0 @0 [0:10,10]"
-            << "13x13";
+            << "13x13"
+            << "";
         QTest::newRow("polygon fill")
             << "data=_2A0000ff,f,80B1,1B9,1B9,9"
             << "FILL_OLD w2 c0xff/0xff a0.8/0.8 s0 p0 h1/1 t0 @0 [0:1,1 1:9,1 2:9,9]"
-            << "12x12";
+            << "12x12"
+            << "";
         QTest::newRow("airbrush size is its width")
             << "data=_12A123456,a,40B5,5"
             << "AIR w12 c0x123456/0x123456 a0.4/0.4 s12 p0 h1/1 t0 @0 [0:5,5]"
-            << "8x8";
+            << "8x8"
+            << "";
         QTest::newRow("empty width takes the second tool's width")
             << "data=_Aff,l,100B1,1B4Aff,l,100B2,2"
             << "DRAW w4 c0xff/0xff a1/0 s0 p0 h1/1 t0 @0 [0:1,1]; "
                "DRAW w4 c0xff/0xff a1/0 s0 p0 h1/1 t0 @1 [1:2,2]"
-            << "5x5";
+            << "5x5"
+            << "";
         QTest::newRow("empty width of an airbrush is 1")
             << "data=_Aff,a,100B1,1"
             << "AIR w1 c0xff/0xff a1/1 s1 p0 h1/1 t0 @0 [0:1,1]"
-            << "4x4";
+            << "4x4"
+            << "";
         QTest::newRow("empty width on another kind still marks the parse")
             << "data=_7Aff,l,100B1,1BAff,q,100B2,2B9Aff,l,100B3,3"
             << "DRAW w9 c0xff/0xff a1/0 s0 p0 h1/1 t0 @0 [0:1,1 1:2,2]; "
                "DRAW w9 c0xff/0xff a1/0 s0 p0 h1/1 t0 @2 [2:3,3]"
-            << "6x6";
+            << "6x6"
+            << "";
         QTest::newRow("another kind letter joins the tool before")
             << "data=_5Aff,l,100B1,1B5Aff,z,100B2,2"
             << "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @0 [0:1,1 1:2,2]"
-            << "5x5";
+            << "5x5"
+            << "";
         QTest::newRow("two tool records in a row")
             << "data=_5Aff,l,100B6Aff,l,100B1,1"
             << "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @0 []; "
                "DRAW w6 c0xff/0xff a1/0 s0 p0 h1/1 t0 @0 [0:1,1]"
-            << "4x4";
+            << "4x4"
+            << "";
         QTest::newRow("coordinates below 1 are raised")
             << "data=_5Aff,l,100B0,-5"
             << "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @0 [0:1,1]"
-            << "4x4";
+            << "4x4"
+            << "";
         QTest::newRow("fractions dropped, kept in the maxima")
             << "data=_5Aff,l,100B12.7,3"
             << "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @0 [0:12,3]"
-            << "15.7x6";
+            << "15.7x6"
+            << "";
         QTest::newRow("a coordinate that is no number is 0 and not counted")
             << "data=_5Aff,l,100Bx,3B2,2"
             << "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @0 [0:0,3 1:2,2]"
-            << "5x6";
+            << "5x6"
+            << "";
         QTest::newRow("one field is a point without y")
             << "data=_5Aff,l,100B7"
             << "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @0 [0:7,0]"
-            << "10x3";
+            << "10x3"
+            << "";
         QTest::newRow("empty and half records are skipped")
             << "data=_5Aff,l,100BB7,B,4B,B1,1"
             << "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @0 [0:1,1]"
-            << "4x4";
+            << "4x4"
+            << "";
         QTest::newRow("spaces separate records too")
             << "data=_5Aff,l,100 1,1  2,2"
             << "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @0 [0:1,1 1:2,2]"
-            << "5x5";
+            << "5x5"
+            << "";
         QTest::newRow("data runs to the next &")
             << "x=1&data=_5Aff,l,100B1,1&more=B9,9"
             << "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @0 [0:1,1]"
-            << "4x4";
+            << "4x4"
+            << "";
         QTest::newRow("points are timed across tools")
             << "data=_5Aff,l,100B1,1B2,2B3Aff,f,100B3,3"
             << "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @0 [0:1,1 1:2,2]; "
                "FILL_OLD w3 c0xff/0xff a1/1 s0 p0 h1/1 t0 @2 [2:3,3]"
-            << "6x6";
+            << "6x6"
+            << "";
+
+        // Tools starting at 0, 3 and 7; the last point at 9.
+        const QString threeTools = QStringLiteral(
+            "data=_5Aff,l,100B1,1B2,2B3,3B5Aff,l,100B1,1B2,2B3,3B4,4B5Aff,l,100B1,1B2,2B3,3");
+        QTest::newRow("steps shifted onto the tools, end appended")
+            << threeTools + "&stepdata=___1||4,4||9,9||12,"
+            << "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @0 [0:1,1 1:2,2 2:3,3]; "
+               "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @3 [3:1,1 4:2,2 5:3,3 6:4,4]; "
+               "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @7 [7:1,1 8:2,2 9:3,3]"
+            << "7x7"
+            << "0,7,9,9";
+        QTest::newRow("repeated step entry")
+            << threeTools + "&stepdata=___1||5,6||9,6||9,"
+            << "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @0 [0:1,1 1:2,2 2:3,3]; "
+               "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @3 [3:1,1 4:2,2 5:3,3 6:4,4]; "
+               "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @7 [7:1,1 8:2,2 9:3,3]"
+            << "7x7"
+            << "0,7,8,9";
+        QTest::newRow("step entry equal to the last one skipped")
+            << threeTools + "&stepdata=___1||5,6||9,7||8,"
+            << "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @0 [0:1,1 1:2,2 2:3,3]; "
+               "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @3 [3:1,1 4:2,2 5:3,3 6:4,4]; "
+               "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @7 [7:1,1 8:2,2 9:3,3]"
+            << "7x7"
+            << "0,7,9";
+        QTest::newRow("step past the end lowered to it")
+            << threeTools + "&stepdata=___1||2,3||21,"
+            << "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @0 [0:1,1 1:2,2 2:3,3]; "
+               "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @3 [3:1,1 4:2,2 5:3,3 6:4,4]; "
+               "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @7 [7:1,1 8:2,2 9:3,3]"
+            << "7x7"
+            << "0,9";
+        QTest::newRow("letter code in the steps")
+            << threeTools + "&stepdata=___1||4,4||9,9||D,"
+            << "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @0 [0:1,1 1:2,2 2:3,3]; "
+               "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @3 [3:1,1 4:2,2 5:3,3 6:4,4]; "
+               "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @7 [7:1,1 8:2,2 9:3,3]"
+            << "7x7"
+            << "0,7,9,9";
     }
     void records()
     {
         QFETCH(QString, text);
         QFETCH(QString, tools);
         QFETCH(QString, canvas);
+        QFETCH(QString, arrPoint);
         const auto outcome = parseTxt(text);
         QVERIFY2(outcome.recording, qPrintable(outcome.failure.value_or(QString())));
         QCOMPARE(formatstest::tools(*outcome.recording), tools);
         QCOMPARE(formatstest::canvas(*outcome.recording), canvas);
+        QCOMPARE(formatstest::numbers(outcome.recording->arrPoint), arrPoint);
         QCOMPARE(outcome.recording->fileType, QStringLiteral("txt"));
     }
 
