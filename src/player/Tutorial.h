@@ -90,6 +90,8 @@ public:
                  std::vector<drawing::ToolItems> arrDraw, std::vector<double> arrTimeTool,
                  std::vector<double> arrPoint, const QString& types, const QString& fileType);
     void showControls(bool show = true);
+    // Switches the screen's busy indicator (kept here too when no screen holds the player).
+    void showBusyIndicator(bool show = true);
     // The screen leaves: the current run stops and nothing of it goes on.
     void deactivate();
 
@@ -192,7 +194,6 @@ private:
     void correctToolVisible(double x, double y);
     void takeSnapshot();
     void releaseSnapshot();
-    void showBusyIndicator(bool show = true);
     void clearHolst(platform::display::Container& layer);
     void setPlayShown(bool playShown);
     void setCursorShown(bool shown);
