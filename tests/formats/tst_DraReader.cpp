@@ -10,11 +10,15 @@
 
 #include "player/BrushList.h"
 #include "player/DraReader.h"
+#include "player/Tutorial.h"
+#include "player/TutorialHost.h"
+#include "player/TxtReader.h"
 
 #include "platform/amf3/ClassAliases.h"
 #include "platform/amf3/Reader.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/UrlPolicy.h"
+#include "platform/timing/VirtualTime.h"
 #include "shell/Constants.h"
 
 #include <QtTest>
@@ -216,6 +220,26 @@ RecordingBuilder sampleRecording()
     brush.alphaBg = 0.25;
     rec.use(QStringLiteral("BRUSH"), {{50, 60}, {70, 80}, {90, 100}}, brush).stepEnd();
     return rec;
+}
+
+class QuietHost final : public player::TutorialHost {
+public:
+    bool busy = false;
+    void setBusyIndicatorVisible(bool visible) override { busy = visible; }
+    bool busyIndicatorVisible() const override { return busy; }
+    void showNextTutorials() override {}
+};
+
+// Hands a recording to a player the way the screen does and waits for its first render.
+void playFirstRender(DecodedRecording r, double expectedEnd)
+{
+    QuietHost host;
+    player::Tutorial tutorial;
+    tutorial.setHost(&host);
+    tutorial.initXML(r.width, r.height, std::move(r.arrTool), std::move(r.arrDraw),
+                     std::move(r.arrTimeTool), std::move(r.arrPoint), player::Tutorial::MODE_VIEW,
+                     r.fileType);
+    QCOMPARE(tutorial.getEndTime(), expectedEnd);
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -434,6 +458,25 @@ private slots:
         QCOMPARE(outcome.recording->arrTimeTool, (std::vector<double>{0, 1}));
     }
 
+    // What each reader hands over is what the player's initXML takes.
+    void bothReadersFeedThePlayer()
+    {
+        platform::timing::VirtualTime time;
+        const RecordingBuilder rec = sampleRecording();
+        DraOutcome dra = readArray(DraRecordingWriter::recordingArray(rec, 640, 480));
+        QVERIFY(dra.recording);
+        playFirstRender(std::move(*dra.recording), rec.endTime());
+
+        std::optional<DecodedRecording> txt;
+        player::TxtReader reader;
+        reader.setOnLoaded([&](DecodedRecording r) { txt = std::move(r); });
+        reader.processStr(QStringLiteral("data=_5Aff0000,l,100BD,EBF,G&stepdata=___1||2,"));
+        time.advance(1000);
+        QVERIFY(txt);
+        playFirstRender(std::move(*txt), 1);
+        time.advance(1000);
+    }
+
     void brushList_data()
     {
         QTest::addColumn<QByteArray>("xml");
@@ -488,5 +531,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_DraReader)
+QTEST_MAIN(tst_DraReader)
 #include "tst_DraReader.moc"
