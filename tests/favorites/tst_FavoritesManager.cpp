@@ -28,6 +28,8 @@ using platform::amf3::Object;
 using platform::amf3::Value;
 using platform::store::PersistentStore;
 
+Q_DECLARE_METATYPE(Value)
+
 namespace {
 
 const char* const ChildMode = "--favourite-save-then-hang";
@@ -624,8 +626,6 @@ private slots:
         QVERIFY(FavoritesManager::isReservedKey(aside.first()));
     }
 };
-
-Q_DECLARE_METATYPE(Value)
 
 int main(int argc, char** argv)
 {
