@@ -155,6 +155,18 @@ void draAmf3AndRecords(benchmark::State& state)
 }
 BENCHMARK(draAmf3AndRecords)->Unit(benchmark::kMillisecond);
 
+void draRecordsFromDecodedArray(benchmark::State& state)
+{
+    const QByteArray bytes = DraReader::decodeReply(fiveMegabyteReply()).value();
+    const auto loadArr = DraReader::decodeBytes(bytes);
+    for (auto _ : state) {
+        auto recording = DraReader::toRecording(loadArr.value());
+        benchmark::DoNotOptimize(recording.ok());
+    }
+    setThroughput(state, fiveMegabyteReply().size());
+}
+BENCHMARK(draRecordsFromDecodedArray)->Unit(benchmark::kMillisecond);
+
 void parseTxtRecording(benchmark::State& state)
 {
     const QString& text = fiveMegabyteText();
