@@ -1,0 +1,55 @@
+// The drawing-tutorials app: the application object in a window sized like a phone held in
+// landscape. A first argument "com.quillomere.tutorials://ID" opens that tutorial.
+#include "shell/application/Kyv_TutorialMobile.h"
+
+#include "platform/core/GuardedApplication.h"
+#include "platform/device/Runtime.h"
+#include "platform/display/TextFormat.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QMainWindow>
+
+namespace {
+
+constexpr int kPhoneLong = 960;
+constexpr int kPhoneShort = 640;
+
+// The app's face: the font file shipped in assets/fonts/ when there is one, else the
+// installed Comic Neue.
+void useAppFont(const platform::device::Runtime& runtime)
+{
+    for (const QString& file : {QStringLiteral("assets/fonts/ComicNeue-Regular.ttf"),
+                                QStringLiteral("assets/fonts/ComicNeue-Bold.ttf")}) {
+        QFontDatabase::addApplicationFont(runtime.applicationFile(file));
+    }
+    QFont face(platform::display::TextFormat::DEFAULT_FONT);
+    face.setPixelSize(15);
+    QApplication::setFont(face);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    platform::core::GuardedApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("drawing-tutorials"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Drawing Tutorials"));
+
+    auto& runtime = platform::device::Runtime::instance();
+    useAppFont(runtime);
+    runtime.dispatchPreinitialize();
+
+    QMainWindow window;
+    auto* application = new shell::Kyv_TutorialMobile(&window);
+    window.setCentralWidget(application);
+    window.resize(kPhoneLong, kPhoneShort);
+    runtime.setMainWindow(&window);
+    runtime.followApplicationState();
+    window.show();
+
+    application->applicationCompleteHandler();
+    runtime.dispatchApplicationComplete();
+    runtime.dispatchInvoke();
+    return app.exec();
+}

@@ -1,0 +1,987 @@
+#include "player/TutorialView.h"
+
+#include "player/BrushList.h"
+#include "player/DraReader.h"
+#include "player/FingerHintPictures.h"
+#include "player/PlayListEvent.h"
+#include "player/Tutorial.h"
+#include "player/TutorialApplication.h"
+#include "player/TutorialEvent.h"
+#include "player/TutorialPreviewImage.h"
+#include "player/TutorialWidget.h"
+#include "player/TxtReader.h"
+
+#include "browse/FavoritesManager.h"
+#include "catalogue/CatalogueApi.h"
+#include "catalogue/Output.h"
+#include "device/ANESocial.h"
+#include "device/ShareDialog.h"
+#include "device/ShareIntent.h"
+#include "platform/core/UncaughtError.h"
+#include "platform/device/Analytics.h"
+#include "platform/device/DeviceServices.h"
+#include "platform/device/Runtime.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/net/ImageLoader.h"
+#include "platform/timing/Scheduler.h"
+#include "platform/ui/BusyIndicator.h"
+#include "platform/ui/PressFeedback.h"
+#include "platform/ui/ViewNavigator.h"
+#include "shell/AlertDialog.h"
+#include "shell/Config.h"
+#include "shell/Constants.h"
+#include "shell/Events.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace player {
+
+using platform::device::DeviceServices;
+using platform::timing::Scheduler;
+
+namespace {
+
+constexpr int TOP_BAR_HEIGHT = 48;
+constexpr int BUTTON_SIZE = 40;
+constexpr int FINGER_Y_OFFSET = 150;
+constexpr double ANIMATION_TICK_MS = 33;
+
+QString text(const std::optional<QString>& value)
+{
+    return value.value_or(QString());
+}
+
+platform::device::Analytics* availableAnalytics()
+{
+    auto& analytics = DeviceServices::analytics();
+    return analytics.isAvailable() ? &analytics : nullptr;
+}
+
+QPushButton* makeButton(const QString& label, const QString& tip, QWidget* parent)
+{
+    auto* button = new QPushButton(label, parent);
+    button->setToolTip(tip);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFixedHeight(BUTTON_SIZE);
+    button->setMinimumWidth(BUTTON_SIZE);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: rgba(255,255,255,230); color: #333; border: none;"
+                       " border-radius: 8px; padding: 0 10px; font-size: 15px; }"));
+    platform::ui::PressFeedback::attach(button);
+    return button;
+}
+
+// The stored copy's member as the readers need it; nothing when the copy has none.
+std::optional<QByteArray> storedBytes(const platform::amf3::Value& copy)
+{
+    const auto& bytes = copy["bytes"];
+    if (bytes.isByteArray()) {
+        return bytes.toByteArray();
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> storedStr(const platform::amf3::Value& copy)
+{
+    const auto& str = copy["str"];
+    if (str.isString()) {
+        return str.toString();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TutorialView::TutorialView(QWidget* parent) : View(parent)
+{
+    setActionBarVisible(false);
+    setStates({Tutorial::PORTRAIT, QStringLiteral("Landscape")});
+    buildLayout();
+
+    m_thumbnailLoader = new platform::net::ImageLoader(this);
+    m_playlistService = new platform::net::HttpRequest(this);
+    connect(m_playlistService, &platform::net::HttpRequest::result, this,
+            &TutorialView::playlistResult);
+    connect(m_playlistService, &platform::net::HttpRequest::fault, this,
+            &TutorialView::playlistFault);
+
+    connect(this, &View::addedToStage, this, &TutorialView::addedToStageHandler);
+    connect(this, &View::viewActivate, this, &TutorialView::viewActivateHandler);
+    connect(this, &View::viewDeactivate, this, &TutorialView::viewDeactivateHandler);
+}
+
+TutorialView::~TutorialView()
+{
+    dropLoads();
+    stopHints();
+    Scheduler::instance().cancel(m_nextTutorialsTimer);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout
+
+void TutorialView::buildLayout()
+{
+    QWidget* area = content();
+    m_tutorialWidget = new TutorialWidget(area);
+    m_tutorial = &m_tutorialWidget->tutorial();
+    m_tutorial->setHost(this);
+    connect(m_tutorial, &Tutorial::tutorialEvent, this, &TutorialView::tutorialEventHandler);
+    connect(m_tutorial, &Tutorial::playListEvent, this, &TutorialView::goPlayList);
+
+    m_topBar = new QWidget(area);
+    m_topBar->setObjectName(QStringLiteral("topBar"));
+    m_topBar->setStyleSheet(QStringLiteral("#topBar { background: rgba(0,0,0,90); }"));
+    auto* bar = new QHBoxLayout(m_topBar);
+    bar->setContentsMargins(6, 4, 6, 4);
+    m_backButton = makeButton(QStringLiteral("\u2039 Back"), QStringLiteral("Back"), m_topBar);
+    m_titleLabel = new QLabel(m_topBar);
+    m_titleLabel->setTextFormat(Qt::PlainText);
+    m_titleLabel->setStyleSheet(QStringLiteral("color: white; font-size: 18px;"));
+    m_titleLabel->setAlignment(Qt::AlignCenter);
+    m_favoritedImage = new QLabel(QStringLiteral("\u2605"), m_topBar);
+    m_favoritedImage->setStyleSheet(QStringLiteral("color: #ffcc33; font-size: 22px;"));
+    m_favoritedImage->setToolTip(QStringLiteral("In your favorites"));
+    m_favoritedImage->setVisible(false);
+    m_favoriteButton =
+        makeButton(QStringLiteral("\u2661 Favorite"), FAVORITES_UNFAVORITE_TEXT, m_topBar);
+    m_shareButton = makeButton(QStringLiteral("Share"), QStringLiteral("Share"), m_topBar);
+    m_hideButton =
+        makeButton(QStringLiteral("Hide"), QStringLiteral("Hide the controls"), m_topBar);
+    bar->addWidget(m_backButton);
+    bar->addWidget(m_titleLabel, 1);
+    bar->addWidget(m_favoritedImage);
+    bar->addWidget(m_favoriteButton);
+    bar->addWidget(m_shareButton);
+    bar->addWidget(m_hideButton);
+
+    auto* show = makeButton(QStringLiteral("Show"), QStringLiteral("Show the controls"), area);
+    m_showButton = show;
+    m_showButton->setVisible(false);
+
+    connect(m_backButton, &QPushButton::clicked, this, &TutorialView::onBack);
+    connect(m_favoriteButton, &QPushButton::clicked, this, &TutorialView::onFavorite);
+    connect(m_shareButton, &QPushButton::clicked, this, &TutorialView::onShare);
+    connect(m_hideButton, &QPushButton::clicked, this, [this] { showControls(false); });
+    connect(show, &QPushButton::clicked, this, [this] { showControls(true); });
+
+    m_busyIndicator = new platform::ui::BusyIndicator(area);
+    m_busyIndicator->setVisible(false);
+
+    m_fingerImage = new QLabel(area);
+    m_fingerImage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_fingerImage->setVisible(false);
+
+    m_balloonGroup =
+        new QLabel(QStringLiteral("Tap here to add this tutorial\nto your favorites"), area);
+    static_cast<QLabel*>(m_balloonGroup)->setTextFormat(Qt::PlainText);
+    static_cast<QLabel*>(m_balloonGroup)->setAlignment(Qt::AlignCenter);
+    m_balloonGroup->setStyleSheet(QStringLiteral(
+        "background: #fffbe6; color: #333; border: 2px solid #e0b400; border-radius: 12px;"
+        " padding: 8px; font-size: 15px;"));
+    m_balloonGroup->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_balloonGroup->setVisible(false);
+
+    m_nextTutorialsGroup = new QWidget(area);
+    m_nextTutorialsGroup->setObjectName(QStringLiteral("nextTutorialsGroup"));
+    m_nextTutorialsGroup->setAttribute(Qt::WA_StyledBackground);
+    m_nextTutorialsGroup->setStyleSheet(
+        QStringLiteral("#nextTutorialsGroup { background: rgba(0,0,0,150); }"));
+    auto* rows = new QVBoxLayout(m_nextTutorialsGroup);
+    rows->addStretch(1);
+    auto* heading = new QLabel(QStringLiteral("Draw something next"), m_nextTutorialsGroup);
+    heading->setStyleSheet(QStringLiteral("color: white; font-size: 20px;"));
+    heading->setAlignment(Qt::AlignCenter);
+    rows->addWidget(heading);
+    m_nextTutorialsFirstLine = new QWidget(m_nextTutorialsGroup);
+    m_nextTutorialsSecondLine = new QWidget(m_nextTutorialsGroup);
+    for (QWidget* line : {m_nextTutorialsFirstLine, m_nextTutorialsSecondLine}) {
+        auto* lineLayout = new QHBoxLayout(line);
+        lineLayout->setSpacing(16);
+        lineLayout->addStretch(1);
+        lineLayout->addStretch(1);
+        rows->addWidget(line);
+    }
+    rows->addStretch(1);
+    m_nextTutorialsGroup->installEventFilter(this);
+    m_nextTutorialsGroup->setVisible(false);
+
+    layoutChildren();
+}
+
+void TutorialView::resizeEvent(QResizeEvent* event)
+{
+    View::resizeEvent(event);
+    layoutChildren();
+}
+
+void TutorialView::layoutChildren()
+{
+    const QRect area = content()->rect();
+    if (m_tutorial) {
+        makeCorrectionToTutorialSize();
+    } else {
+        m_tutorialWidget->setGeometry(area);
+    }
+    m_topBar->setGeometry(0, 0, area.width(), TOP_BAR_HEIGHT);
+    m_showButton->adjustSize();
+    m_showButton->move(area.width() - m_showButton->width() - 6, 4);
+    const QSize busy = m_busyIndicator->sizeHint();
+    m_busyIndicator->setGeometry((area.width() - busy.width()) / 2,
+                                 (area.height() - busy.height()) / 2, busy.width(), busy.height());
+    m_balloonGroup->adjustSize();
+    m_balloonGroup->move(std::max(0, area.width() - m_balloonGroup->width() - 120),
+                         TOP_BAR_HEIGHT + 6);
+    m_nextTutorialsGroup->setGeometry(area);
+    m_fingerImage->raise();
+    m_balloonGroup->raise();
+    m_nextTutorialsGroup->raise();
+    m_busyIndicator->raise();
+}
+
+void TutorialView::makeCorrectionToTutorialSize()
+{
+    m_tutorialWidget->setGeometry(content()->rect());
+    if (m_tutorial) {
+        m_tutorial->rootBaseWidth = content()->width();
+        m_tutorial->rootBaseHeight = content()->height();
+    }
+}
+
+bool TutorialView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_nextTutorialsGroup && event->type() == QEvent::MouseButtonPress) {
+        return true; // the group takes the tap so that its release comes back here
+    }
+    if (watched == m_nextTutorialsGroup && event->type() == QEvent::MouseButtonRelease) {
+        closeNextTutorials();
+        return true;
+    }
+    return View::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle
+
+void TutorialView::addedToStageHandler()
+{
+    auto& runtime = platform::device::Runtime::instance();
+    runtime.setFullScreen(true);
+    if (auto* application = TutorialApplication::instance()) {
+        application->hideStatusBar();
+    }
+    runtime.setAspectRatio(platform::device::Runtime::AspectRatio::Landscape);
+}
+
+void TutorialView::viewActivateHandler()
+{
+    if (auto* application = TutorialApplication::instance()) {
+        application->setLogoImageVisible(false);
+        application->setFavImageVisible(false);
+    }
+    // A screen shown again after it was covered plays on in the same player.
+    m_tutorial = &m_tutorialWidget->tutorial();
+    makeCorrectionToTutorialSize();
+
+    const QVariantMap data = this->data().toMap();
+    m_tutorialObj = data.value(TUTORIAL_OBJ).value<catalogue::OutputPtr>();
+    if (!m_tutorialObj) {
+        m_tutorialObj = std::make_shared<catalogue::Output>();
+    }
+    setTitle(text(m_tutorialObj->title()));
+    m_titleLabel->setText(text(m_tutorialObj->title()));
+
+    if (data.value(IS_SHOWING_FAVORITES).toBool()) {
+        loadSavedTutorial();
+    } else {
+        init();
+    }
+    checkFavorited();
+}
+
+void TutorialView::viewDeactivateHandler()
+{
+    dropLoads();
+    stopHints();
+    if (m_tutorial) {
+        m_tutorial->deactivate();
+    }
+    m_tutorial = nullptr;
+}
+
+void TutorialView::dropLoads()
+{
+    ++m_load;
+    if (m_txtReader) {
+        m_txtReader->stop();
+    }
+    if (m_fileRequest) {
+        m_fileRequest->cancel();
+        m_fileRequest->deleteLater();
+    }
+    m_fileRequest = nullptr;
+    m_thumbnailLoader->cancel();
+}
+
+QVariant TutorialView::createReturnObject()
+{
+    return QVariantMap{
+        {FROM_SHOWING_FAVORITES, data().toMap().value(IS_SHOWING_FAVORITES).toBool()}};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Set-up
+
+void TutorialView::init()
+{
+    dropLoads();
+    shell::Config::getInstance().setCurrentTutorialId(m_tutorialObj->video_id());
+    m_listeningPlaylist = true;
+    makeCorrectionToTutorialSize();
+    m_type = MODE_VIEW;
+
+    const std::optional<QString> xmlFile = m_tutorialObj->xml_file();
+    if (!xmlFile || xmlFile->isEmpty()) {
+        setBusyIndicatorVisible(false);
+        shell::AlertDialog::showDialog(NO_XML_FILE_MESSAGE +
+                                       (xmlFile ? *xmlFile : QStringLiteral("null")));
+        return;
+    }
+    m_fileUrl = *xmlFile;
+    m_fileType = m_fileUrl.right(3);
+    setBusyIndicatorVisible(true);
+    loadXMLBrush();
+}
+
+void TutorialView::loadSavedTutorial()
+{
+    dropLoads();
+    const QString videoId = text(m_tutorialObj->video_id());
+    const auto copy = browse::FavoritesManager::getInstance().loadTutorial(videoId);
+    if (!copy) {
+        init();
+        return;
+    }
+    m_arrBrush = browse::FavoritesManager::getInstance().getArrBrush().value_or(QStringList());
+    m_tutorial->createTypeBrush(m_arrBrush);
+    makeCorrectionToTutorialSize();
+
+    const QString xmlFile = text(m_tutorialObj->xml_file());
+    if (xmlFile.endsWith(QLatin1String(".dra"))) {
+        m_fileType = DraReader::FILE_TYPE;
+        const auto bytes = storedBytes(*copy);
+        if (!bytes) {
+            fail(QStringLiteral("the stored copy holds no recording bytes"));
+            return;
+        }
+        setBusyIndicatorVisible(true);
+        processBytes(*bytes);
+    } else if (xmlFile.endsWith(QLatin1String(".txt"))) {
+        m_fileType = TxtReader::FILE_TYPE;
+        const auto str = storedStr(*copy);
+        if (!str) {
+            fail(QStringLiteral("the stored copy holds no recording text"));
+            return;
+        }
+        setBusyIndicatorVisible(true);
+        processStr(*str);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Readers
+
+void TutorialView::loadXMLBrush()
+{
+    const auto list = BrushList::readAppList();
+    if (!list) {
+        fail(QStringLiteral("the brush list could not be read: ") + list.error());
+        return;
+    }
+    m_arrBrush = *list;
+    browse::FavoritesManager::getInstance().saveArrBrush(m_arrBrush);
+    m_tutorial->createTypeBrush(m_arrBrush);
+    startFile();
+}
+
+void TutorialView::startFile()
+{
+    using platform::net::HttpRequest;
+    const quint64 load = m_load;
+    if (m_fileType == DraReader::FILE_TYPE) {
+        const QString path = m_fileUrl.contains(QLatin1String("http://"))
+                                 ? m_fileUrl
+                                 : TutorialApplication::site() + m_fileUrl;
+        auto* request = new HttpRequest(QUrl(shell::Constants::PATH() + QStringLiteral("load.php")),
+                                        HttpRequest::Method::Post, this);
+        request->setVariable(QStringLiteral("path"), path);
+        connect(request, &HttpRequest::result, this, [this, load](const QString& reply) {
+            if (isCurrent(load)) {
+                loadNewFile(reply);
+            }
+        });
+        connect(request, &HttpRequest::fault, this, [this, load](const QString& message) {
+            if (isCurrent(load)) {
+                fail(QStringLiteral("the recording request failed: ") + message);
+            }
+        });
+        m_fileRequest = request;
+        request->send();
+    } else if (m_fileType == QLatin1String("swf")) {
+        // Nothing can play this kind of recording here.
+        return;
+    } else {
+        auto* request = new HttpRequest(QUrl(m_fileUrl), HttpRequest::Method::Get, this);
+        connect(request, &HttpRequest::result, this, [this, load](const QString& reply) {
+            if (isCurrent(load)) {
+                loadCurFileOld(reply);
+            }
+        });
+        connect(request, &HttpRequest::fault, this, [this, load](const QString& message) {
+            if (isCurrent(load)) {
+                fail(QStringLiteral("the recording request failed: ") + message);
+            }
+        });
+        m_fileRequest = request;
+        request->send();
+    }
+}
+
+void TutorialView::loadNewFile(const QString& reply)
+{
+    if (!m_tutorial) {
+        return;
+    }
+    m_tutorial->defaultTimerDelay = Tutorial::MIN_ESSENTIAL_TIMER_DELLAY;
+    const auto bytes = DraReader::decodeReply(reply);
+    if (!bytes) {
+        fail(bytes.error());
+        return;
+    }
+    const quint64 load = m_load;
+    processBytes(*bytes);
+    if (isCurrent(load) && m_recordingVideoId == m_tutorialObj->video_id()) {
+        saveThumbnailData();
+    }
+}
+
+void TutorialView::processBytes(const QByteArray& bytes)
+{
+    // A fresh reader per recording: what it keeps belongs to this tutorial alone.
+    m_draReader = std::make_unique<DraReader>();
+    const quint64 load = m_load;
+    m_draReader->setOnLoaded([this, load, bytes](DecodedRecording recording) {
+        if (!isCurrent(load)) {
+            return;
+        }
+        m_currentByteArray = bytes;
+        m_currentStr.clear();
+        handOver(std::move(recording));
+    });
+    m_draReader->setOnFailed([this, load](const QString& message) {
+        if (isCurrent(load)) {
+            fail(message);
+        }
+    });
+    m_draReader->processBytes(bytes);
+}
+
+void TutorialView::loadCurFileOld(const QString& reply)
+{
+    if (!m_tutorial) {
+        return;
+    }
+    if (reply.contains(QLatin1String("<html"))) {
+        setBusyIndicatorVisible(false);
+        shell::AlertDialog::showDialog(COULD_NOT_LOAD_MESSAGE);
+        emit loadFailed(QStringLiteral("the recording is a web page"));
+        return;
+    }
+    saveThumbnailData();
+    processStr(reply);
+}
+
+void TutorialView::processStr(const QString& str)
+{
+    if (m_fileType != TxtReader::FILE_TYPE) {
+        if (auto* analytics = availableAnalytics()) {
+            analytics->logEvent(OTHER_THAN_TXT_EVENT,
+                                {{QStringLiteral("video_id"), text(m_tutorialObj->video_id())}});
+        }
+        setBusyIndicatorVisible(false);
+        return;
+    }
+    m_txtReader = std::make_unique<TxtReader>();
+    const quint64 load = m_load;
+    m_txtReader->setOnLoaded([this, load, str](DecodedRecording recording) {
+        if (!isCurrent(load)) {
+            return;
+        }
+        m_currentStr = str;
+        m_currentByteArray.clear();
+        handOver(std::move(recording));
+        if (isCurrent(load)) {
+            setBusyIndicatorVisible(false);
+        }
+    });
+    m_txtReader->setOnFailed([this, load](const QString& message) {
+        if (isCurrent(load)) {
+            fail(message);
+        }
+    });
+    m_txtReader->processStr(str);
+}
+
+void TutorialView::handOver(DecodedRecording recording)
+{
+    m_tutorialLoaded = true;
+    m_recordingVideoId = m_tutorialObj->video_id();
+    m_tutorial->initXML(recording.width, recording.height, std::move(recording.arrTool),
+                        std::move(recording.arrDraw), std::move(recording.arrTimeTool),
+                        std::move(recording.arrPoint), m_type, recording.fileType);
+    afterInitXML();
+    emit recordingHandedOver();
+}
+
+void TutorialView::fail(const QString& detail)
+{
+    platform::core::UncaughtError error;
+    error.type = QStringLiteral("TutorialLoadError");
+    error.message = detail;
+    error.where = QStringLiteral("tutorial load");
+    error.properties.append({QStringLiteral("video_id"), text(m_tutorialObj->video_id())});
+    platform::core::reportUncaughtError(error);
+
+    setBusyIndicatorVisible(false);
+    shell::AlertDialog::showDialog(COULD_NOT_LOAD_MESSAGE);
+    emit loadFailed(detail);
+}
+
+void TutorialView::saveThumbnailData()
+{
+    const QString path = text(m_tutorialObj->image_path());
+    if (path.isEmpty()) {
+        return;
+    }
+    const quint64 load = m_load;
+    const catalogue::OutputPtr record = m_tutorialObj;
+    m_thumbnailLoader->disconnect(this);
+    connect(m_thumbnailLoader, &platform::net::ImageLoader::loaded, this,
+            [this, load, record](const QImage& image) {
+                if (!isCurrent(load) || record != m_tutorialObj) {
+                    return;
+                }
+                m_saveObj = image;
+                record->setProperty(THUMBNAIL_BITMAP, image);
+            });
+    m_thumbnailLoader->load(QUrl(path));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Favourites
+
+void TutorialView::checkFavorited()
+{
+    m_favoritedImage->setVisible(false);
+    m_isFavorited = false;
+    const auto& favorites = browse::FavoritesManager::getInstance().favorites();
+    if (!favorites) {
+        return;
+    }
+    const auto videoId = m_tutorialObj ? m_tutorialObj->video_id() : std::nullopt;
+    for (const auto& record : *favorites) {
+        if (record && record->video_id() == videoId) {
+            m_favoritedImage->setVisible(true);
+            m_isFavorited = true;
+            return;
+        }
+    }
+}
+
+void TutorialView::onFavorite()
+{
+    if (!TutorialApplication::internetConnected()) {
+        shell::AlertDialog::showDialog(OFFLINE_FAVORITES_MESSAGE);
+        return;
+    }
+    auto& manager = browse::FavoritesManager::getInstance();
+    if (!manager.favorites()) {
+        // The store did not load: changing the list now could overwrite favourites that are
+        // only unreadable, so nothing changes.
+        shell::AlertDialog::showDialog(browse::FavoritesManager::UNREADABLE_MESSAGE);
+        return;
+    }
+    QList<catalogue::OutputPtr> list = *manager.favorites();
+    checkFavorited();
+    if (!m_isFavorited) {
+        list.append(m_tutorialObj);
+        manager.setFavorites(list);
+        saveTutorial();
+        checkFavorited();
+        DeviceServices::analytics().logEvent(
+            FAVORITED_EVENT, {{QStringLiteral("video_id"), text(m_tutorialObj->video_id())}});
+        return;
+    }
+    const auto videoId = m_tutorialObj->video_id();
+    const auto found = std::find_if(list.begin(), list.end(), [&](const auto& record) {
+        return record && record->video_id() == videoId;
+    });
+    if (found != list.end()) {
+        list.erase(found);
+        manager.setFavorites(list);
+        manager.deleteTutorial(*m_tutorialObj);
+        m_favoritedImage->setVisible(false);
+        m_isFavorited = false;
+    }
+}
+
+void TutorialView::saveTutorial()
+{
+    // Only the recording of this very tutorial may go with it.
+    if (m_recordingVideoId != m_tutorialObj->video_id()) {
+        return;
+    }
+    auto& manager = browse::FavoritesManager::getInstance();
+    const QString xmlFile = text(m_tutorialObj->xml_file());
+    if (xmlFile.endsWith(QLatin1String(".dra"))) {
+        if (!m_currentByteArray.isEmpty()) {
+            manager.saveTutorial(*m_tutorialObj, m_currentByteArray, thumbnailForCopy());
+        }
+    } else if (xmlFile.endsWith(QLatin1String(".txt"))) {
+        manager.saveTutorialOld(*m_tutorialObj, m_currentStr, thumbnailForCopy());
+    }
+}
+
+QImage TutorialView::thumbnailForCopy() const
+{
+    if (m_saveObj && !m_saveObj->isNull()) {
+        return *m_saveObj;
+    }
+    // The tutorial's own thumbnail has not arrived (or never will, on a stored copy): the
+    // drawing itself stands in for it.
+    const QImage canvas = m_tutorialWidget->tutorial().renderCanvas();
+    if (canvas.isNull()) {
+        return {};
+    }
+    return canvas
+        .scaledToWidth(std::min(CANVAS_THUMBNAIL_WIDTH, canvas.width()), Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Share, controls, back
+
+QString TutorialView::shareLink() const
+{
+    // Each value goes in as one encoded path segment, whatever characters it holds.
+    const auto segment = [](const std::optional<QString>& value) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(text(value)));
+    };
+    return TutorialApplication::site() + QStringLiteral("/tutorials/") +
+           segment(m_tutorialObj ? m_tutorialObj->video_id() : std::nullopt) + QStringLiteral("/") +
+           segment(m_tutorialObj ? m_tutorialObj->title_url() : std::nullopt) +
+           QStringLiteral("?share=true");
+}
+
+void TutorialView::onShare()
+{
+    const QString link = shareLink();
+    if (services::ANESocial::isSupported()) {
+        services::ShareDialog::showDialog(
+            link, [] {}, text(m_tutorialObj ? m_tutorialObj->title() : std::nullopt));
+    } else if (services::ShareIntent::isSupported()) {
+        // One instance per share; the first one opens the extension's connection.
+        services::ShareIntent intent;
+        services::ShareIntent::shareText(link);
+    }
+}
+
+void TutorialView::showControls(bool show)
+{
+    m_topBar->setVisible(show);
+    m_showButton->setVisible(!show);
+    m_tutorialWidget->tutorial().showControls(show);
+}
+
+void TutorialView::onBack()
+{
+    const bool played = m_playedTutorial;
+    const QString videoId = text(m_tutorialObj ? m_tutorialObj->video_id() : std::nullopt);
+    if (auto* nav = navigator(); nav && nav->activeView() == this) {
+        nav->popView();
+    }
+    // The navigator may have deleted the screen by now: only locals from here on.
+    if (played) {
+        if (auto* analytics = availableAnalytics()) {
+            analytics->endTimedEvent(shell::Events::TIMED_PLAY_TUTORIAL,
+                                     {{QStringLiteral("id"), videoId}});
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Busy indicator and player events
+
+void TutorialView::setBusyIndicatorVisible(bool visible)
+{
+    m_busyIndicator->setVisible(visible);
+    if (visible) {
+        m_busyIndicator->raise();
+    }
+}
+
+bool TutorialView::busyIndicatorVisible() const
+{
+    return m_busyIndicator->isVisibleTo(const_cast<TutorialView*>(this)->content());
+}
+
+void TutorialView::tutorialEventHandler(const TutorialEvent& event)
+{
+    if (event.type() == TutorialEvent::ON_PLAY) {
+        setBusyIndicatorVisible(false);
+        if (!m_playedTutorial) {
+            if (auto* analytics = availableAnalytics()) {
+                const QVariantMap params{{QStringLiteral("id"), text(m_tutorialObj->video_id())}};
+                analytics->logEvent(shell::Events::PLAYED_TUTORIAL, params);
+                analytics->logTimedEvent(shell::Events::TIMED_PLAY_TUTORIAL, params);
+            }
+            m_playedTutorial = true;
+        }
+    } else if (event.type() == TutorialEvent::ON_STEP_DONE) {
+        setBusyIndicatorVisible(false);
+    } else if (event.type() == TutorialEvent::ON_START_PLAY_TOOL) {
+        setBusyIndicatorVisible(true);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Next tutorials
+
+void TutorialView::goPlayList(const PlayListEvent& event)
+{
+    if (m_listeningPlaylist && m_tutorial && event.type() == PlayListEvent::GO_PLAYLIST) {
+        loadPlaylistData();
+    }
+}
+
+void TutorialView::loadPlaylistData()
+{
+    catalogue::CatalogueApi::prepareApiRequest(
+        *m_playlistService, TutorialApplication::site(),
+        catalogue::CatalogueApi::nextTutorialsParameters(shell::Config::getInstance().apiToken()));
+    m_playlistService->send();
+}
+
+void TutorialView::playlistResult(const QString& reply)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(reply.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        platform::core::UncaughtError uncaught;
+        uncaught.type = QStringLiteral("SyntaxError");
+        uncaught.message =
+            QStringLiteral("the next-tutorials reply is not JSON: ") + error.errorString();
+        uncaught.where = QStringLiteral("playlistResult");
+        platform::core::reportUncaughtError(uncaught);
+        return;
+    }
+    QList<catalogue::OutputPtr> list;
+    const QJsonValue output = document.object().value(QStringLiteral("output"));
+    if (output.isArray()) {
+        for (const QJsonValue& item : output.toArray()) {
+            list.append(catalogue::Output::fromJson(item.toObject()));
+        }
+    }
+    m_nextTutorials = list;
+}
+
+void TutorialView::playlistFault(const QString&)
+{
+    // The previous list, if any, stays.
+}
+
+QList<TutorialPreviewImage*> TutorialView::previews() const
+{
+    QList<TutorialPreviewImage*> result;
+    for (QWidget* line : {m_nextTutorialsFirstLine, m_nextTutorialsSecondLine}) {
+        result += line->findChildren<TutorialPreviewImage*>(Qt::FindDirectChildrenOnly);
+    }
+    return result;
+}
+
+void TutorialView::showNextTutorials()
+{
+    if (!m_nextTutorials || m_nextTutorials->isEmpty()) {
+        return;
+    }
+    for (TutorialPreviewImage* preview : previews()) {
+        preview->hide();
+        preview->deleteLater();
+        preview->setParent(nullptr);
+    }
+    const int count = std::min<int>(MAX_NEXT_TUTORIALS, m_nextTutorials->size());
+    for (int i = 0; i < count; ++i) {
+        QWidget* line =
+            i < PREVIEWS_PER_LINE ? m_nextTutorialsFirstLine : m_nextTutorialsSecondLine;
+        auto* preview = new TutorialPreviewImage(line);
+        preview->setTutorialObject(m_nextTutorials->at(i));
+        preview->onTutorialSelected = [this](const catalogue::OutputPtr& record) {
+            onTutorialSelected(record);
+        };
+        auto* layout = static_cast<QHBoxLayout*>(line->layout());
+        layout->insertWidget(layout->count() - 1, preview);
+    }
+    Scheduler::instance().cancel(m_nextTutorialsTimer);
+    m_nextTutorialsTimer = Scheduler::instance().singleShot(NEXT_TUTORIALS_DELAY_MS, this, [this] {
+        m_nextTutorialsGroup->setVisible(true);
+        m_nextTutorialsGroup->raise();
+    });
+}
+
+void TutorialView::onTutorialSelected(const catalogue::OutputPtr& record)
+{
+    QVariantMap data = this->data().toMap();
+    data.insert(TUTORIAL_OBJ, QVariant::fromValue(record));
+    setData(data);
+    m_nextTutorialsGroup->setVisible(false);
+    setBusyIndicatorVisible(true);
+    viewActivateHandler();
+}
+
+void TutorialView::closeNextTutorials()
+{
+    m_nextTutorialsGroup->setVisible(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// First-run hints
+
+void TutorialView::afterInitXML()
+{
+    auto& config = shell::Config::getInstance();
+    if (config.firstTimeUser()) {
+        startHints();
+        config.setFirstTimeUser(false);
+    }
+}
+
+void TutorialView::startHints()
+{
+    m_playingPause = false;
+    showFingerStep(1);
+}
+
+void TutorialView::showFingerStep(int step)
+{
+    m_hintStep = step;
+    struct Step {
+        int x;
+        QString picture;
+    };
+    if (step == 5) {
+        m_fingerImage->setVisible(false);
+        m_fingerSource.clear();
+        m_balloonGroup->setVisible(true);
+        m_balloonGroup->raise();
+        playAnimation(FAVORITES_ANIMATION_MS, -1, -1, &TutorialView::favoritesAnimationEnd);
+        return;
+    }
+    const Step steps[] = {{100, FingerHintPictures::PLAY},
+                          {100, FingerHintPictures::PAUSE},
+                          {100, FingerHintPictures::NEXT},
+                          {200, FingerHintPictures::PREV}};
+    const Step& s = steps[step - 1];
+    m_fingerSource = s.picture;
+    m_fingerImage->setPixmap(
+        QPixmap(platform::device::Runtime::instance().applicationFile(s.picture)));
+    m_fingerImage->adjustSize();
+    m_fingerImage->move(s.x, std::max(0, content()->height() / 2 - FINGER_Y_OFFSET / 3));
+    m_fingerImage->setVisible(true);
+    m_fingerImage->raise();
+    if (step <= 2) {
+        playAnimation(CLICK_ANIMATION_MS, s.x, s.x, &TutorialView::clickAnimationEnd);
+    } else if (step == 3) {
+        playAnimation(SWIPE_ANIMATION_MS, s.x, s.x + 200, &TutorialView::swipeRightAnimationEnd);
+    } else {
+        playAnimation(SWIPE_ANIMATION_MS, s.x + 200, s.x, &TutorialView::swipeLeftAnimationEnd);
+    }
+}
+
+void TutorialView::playAnimation(double durationMs, int fromX, int toX, void (TutorialView::*end)())
+{
+    auto& scheduler = Scheduler::instance();
+    scheduler.cancel(m_animationTick);
+    scheduler.cancel(m_animationTimer);
+    const double start = scheduler.now();
+    if (fromX >= 0 && fromX != toX) {
+        m_animationTick =
+            scheduler.repeating(ANIMATION_TICK_MS, this, [this, start, durationMs, fromX, toX] {
+                const double f =
+                    std::clamp((Scheduler::instance().now() - start) / durationMs, 0.0, 1.0);
+                m_fingerImage->move(int(std::lround(fromX + (toX - fromX) * f)),
+                                    m_fingerImage->y());
+            });
+    }
+    m_animationTimer = scheduler.singleShot(durationMs, this, [this, end] {
+        Scheduler::instance().cancel(m_animationTick);
+        m_fingerImage->setVisible(false);
+        (this->*end)();
+    });
+}
+
+void TutorialView::clickAnimationEnd()
+{
+    if (!m_playingPause) {
+        m_playingPause = true;
+        showFingerStep(2);
+    } else {
+        m_playingPause = false;
+        showFingerStep(3);
+    }
+}
+
+void TutorialView::swipeRightAnimationEnd()
+{
+    showFingerStep(4);
+}
+
+void TutorialView::swipeLeftAnimationEnd()
+{
+    showFingerStep(5);
+}
+
+void TutorialView::favoritesAnimationEnd()
+{
+    m_balloonGroup->setVisible(false);
+    m_hintStep = 0;
+}
+
+void TutorialView::stopHints()
+{
+    auto& scheduler = Scheduler::instance();
+    scheduler.cancel(m_animationTick);
+    scheduler.cancel(m_animationTimer);
+    if (m_fingerImage) {
+        m_fingerImage->setVisible(false);
+    }
+    if (m_balloonGroup) {
+        m_balloonGroup->setVisible(false);
+    }
+    m_hintStep = 0;
+    m_fingerSource.clear();
+}
+
+} // namespace player

@@ -1,0 +1,253 @@
+#pragma once
+
+#include "catalogue/RecordField.h"
+#include "player/DecodedRecording.h"
+#include "player/TutorialHost.h"
+
+#include "platform/timing/TimerHandle.h"
+#include "platform/ui/View.h"
+
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+namespace platform::net {
+class HttpRequest;
+class ImageLoader;
+} // namespace platform::net
+namespace platform::ui {
+class BusyIndicator;
+}
+
+namespace player {
+
+class DraReader;
+class Tutorial;
+class TutorialEvent;
+class PlayListEvent;
+class TutorialPreviewImage;
+class TutorialWidget;
+class TxtReader;
+
+// The screen that plays one tutorial, full screen in landscape. It is pushed with a data
+// object {tutorialObj: the record (catalogue::OutputPtr), isShowingFavorites: bool} and hands
+// back {fromShowingFavorites: bool} when popped. It loads the brush list and the recording
+// (a "dra" recording through the site's loader, a "txt" one by GET) or replays the copy a
+// favourite keeps, feeds the player `tutorial`, drives the busy indicator from the player's
+// events, keeps the favourite toggle and the share button, shows the first-run finger hints
+// once per installation and, at the end of playback, up to six next-tutorial previews.
+//
+// Every load belongs to one activation: a reply, a parse or a thumbnail of an earlier
+// tutorial, or one that arrives after the screen was left, does nothing.
+class TutorialView final : public platform::ui::View, public TutorialHost {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TutorialView)
+
+public:
+    // Keys of the data object and of the returned object.
+    static inline const QString TUTORIAL_OBJ = QStringLiteral("tutorialObj");
+    static inline const QString IS_SHOWING_FAVORITES = QStringLiteral("isShowingFavorites");
+    static inline const QString NEXT_TUTORIALS = QStringLiteral("nextTutorials");
+    static inline const QString FROM_SHOWING_FAVORITES = QStringLiteral("fromShowingFavorites");
+    // The pixels of the thumbnail, added to the record once they have loaded.
+    static inline const char* const THUMBNAIL_BITMAP = "thumbnailBitmap";
+
+    static inline const QString NO_XML_FILE_MESSAGE = QStringLiteral("Error\nxml_file=");
+    static inline const QString OFFLINE_FAVORITES_MESSAGE =
+        QStringLiteral("You are not connected to the internet. Cannot change favorites.");
+    static inline const QString COULD_NOT_LOAD_MESSAGE = QStringLiteral("Could not load tutorial.");
+    static inline const QString FAVORITES_UNFAVORITE_TEXT = QStringLiteral("Add/Remove\nFavorites");
+    static inline const QString FAVORITED_EVENT = QStringLiteral("favorited");
+    static inline const QString OTHER_THAN_TXT_EVENT =
+        QStringLiteral("processStr other than txt found");
+    static inline const QString MODE_EDIT = QStringLiteral("edit");
+    static inline const QString MODE_VIEW = QStringLiteral("view");
+
+    static constexpr double NEXT_TUTORIALS_DELAY_MS = 3000;
+    static constexpr int MAX_NEXT_TUTORIALS = 6;
+    static constexpr int PREVIEWS_PER_LINE = 3;
+    // Lengths of the hint animations.
+    static constexpr double CLICK_ANIMATION_MS = 1400;
+    static constexpr double SWIPE_ANIMATION_MS = 1600;
+    static constexpr double FAVORITES_ANIMATION_MS = 3000;
+    // A thumbnail made from the canvas when the tutorial's own has not arrived.
+    static constexpr int CANVAS_THUMBNAIL_WIDTH = 200;
+
+    explicit TutorialView(QWidget* parent = nullptr);
+    ~TutorialView() override;
+
+    // --- What the player reaches ---
+    void setBusyIndicatorVisible(bool visible) override;
+    bool busyIndicatorVisible() const override;
+    void showNextTutorials() override;
+
+    QVariant createReturnObject() override;
+
+    // --- The screen's buttons ---
+    void onBack();
+    void onFavorite();
+    void onShare();
+    // The hide-controls button (false) and the show-controls button (true).
+    void showControls(bool show);
+    // A tap on the next-tutorial group.
+    void closeNextTutorials();
+    // A preview's callback: plays the record on this screen.
+    void onTutorialSelected(const catalogue::OutputPtr& record);
+
+    // The link that onShare shares.
+    QString shareLink() const;
+
+    // --- State ---
+    // The player; nullptr once the screen has been deactivated.
+    Tutorial* tutorial() const { return m_tutorial; }
+    TutorialWidget* tutorialWidget() const { return m_tutorialWidget; }
+    const catalogue::OutputPtr& tutorialObj() const { return m_tutorialObj; }
+    const QString& type() const { return m_type; }
+    bool playedTutorial() const { return m_playedTutorial; }
+    bool isFavorited() const { return m_isFavorited; }
+    bool tutorialLoaded() const { return m_tutorialLoaded; }
+    const std::optional<QImage>& saveObj() const { return m_saveObj; }
+    const QString& favoritesUnfavoriteText() const { return FAVORITES_UNFAVORITE_TEXT; }
+    const std::optional<QList<catalogue::OutputPtr>>& nextTutorials() const
+    {
+        return m_nextTutorials;
+    }
+    // The recording last handed to the player: its bytes ("dra") or text ("txt").
+    const QByteArray& currentByteArray() const { return m_currentByteArray; }
+    const QString& currentStr() const { return m_currentStr; }
+    const QStringList& arrBrush() const { return m_arrBrush; }
+
+    QWidget* topBar() const { return m_topBar; }
+    QWidget* showButton() const { return m_showButton; }
+    QPushButton* backButton() const { return m_backButton; }
+    QPushButton* shareButton() const { return m_shareButton; }
+    QPushButton* hideButton() const { return m_hideButton; }
+    QPushButton* favoriteButton() const { return m_favoriteButton; }
+    QWidget* favoritedImage() const { return m_favoritedImage; }
+    QLabel* titleLabel() const { return m_titleLabel; }
+    platform::ui::BusyIndicator* busyIndicator() const { return m_busyIndicator; }
+    QLabel* fingerImage() const { return m_fingerImage; }
+    // The picture the finger image shows now (empty when none).
+    const QString& fingerSource() const { return m_fingerSource; }
+    QWidget* balloonGroup() const { return m_balloonGroup; }
+    QWidget* nextTutorialsGroup() const { return m_nextTutorialsGroup; }
+    QWidget* nextTutorialsFirstLine() const { return m_nextTutorialsFirstLine; }
+    QWidget* nextTutorialsSecondLine() const { return m_nextTutorialsSecondLine; }
+    QList<TutorialPreviewImage*> previews() const;
+    // The hint step on show (1 … 5), 0 when no hint shows.
+    int hintStep() const { return m_hintStep; }
+
+signals:
+    // A recording was handed to the player (after the first-run check).
+    void recordingHandedOver();
+    // Loading the tutorial failed; the message went to the user.
+    void loadFailed(const QString& detail);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildLayout();
+    void layoutChildren();
+    void addedToStageHandler();
+    void viewActivateHandler();
+    void viewDeactivateHandler();
+
+    void init();
+    void loadSavedTutorial();
+    void makeCorrectionToTutorialSize();
+    void checkFavorited();
+    void saveTutorial();
+    QImage thumbnailForCopy() const;
+
+    // Readers.
+    void loadXMLBrush();
+    void startFile();
+    void loadNewFile(const QString& text);
+    void loadCurFileOld(const QString& text);
+    void processBytes(const QByteArray& bytes);
+    void processStr(const QString& text);
+    void handOver(DecodedRecording recording);
+    void fail(const QString& detail);
+    void saveThumbnailData();
+    void afterInitXML();
+    bool isCurrent(quint64 load) const { return m_tutorial && load == m_load; }
+    void dropLoads();
+
+    // Player events.
+    void tutorialEventHandler(const TutorialEvent& event);
+    void goPlayList(const PlayListEvent& event);
+    void loadPlaylistData();
+    void playlistResult(const QString& text);
+    void playlistFault(const QString& message);
+
+    // First-run hints.
+    void startHints();
+    void showFingerStep(int step);
+    void playAnimation(double durationMs, int fromX, int toX, void (TutorialView::*end)());
+    void clickAnimationEnd();
+    void swipeRightAnimationEnd();
+    void swipeLeftAnimationEnd();
+    void favoritesAnimationEnd();
+    void stopHints();
+
+    TutorialWidget* m_tutorialWidget = nullptr;
+    Tutorial* m_tutorial = nullptr;
+
+    catalogue::OutputPtr m_tutorialObj;
+    QString m_type = MODE_EDIT;
+    bool m_playedTutorial = false;
+    bool m_isFavorited = false;
+    bool m_tutorialLoaded = false;
+    bool m_playingPause = false;
+    bool m_listeningPlaylist = false;
+    std::optional<QImage> m_saveObj;
+    std::optional<QList<catalogue::OutputPtr>> m_nextTutorials;
+
+    // The load of the current activation; earlier loads' callbacks compare and stop.
+    quint64 m_load = 0;
+    QString m_fileUrl;
+    QString m_fileType;
+    QStringList m_arrBrush;
+    QByteArray m_currentByteArray;
+    QString m_currentStr;
+    // The video id whose recording the two fields above hold.
+    std::optional<QString> m_recordingVideoId;
+    std::unique_ptr<DraReader> m_draReader;
+    std::unique_ptr<TxtReader> m_txtReader;
+    QPointer<platform::net::HttpRequest> m_fileRequest;
+    platform::net::ImageLoader* m_thumbnailLoader = nullptr;
+    platform::net::HttpRequest* m_playlistService = nullptr;
+
+    platform::timing::TimerHandle m_nextTutorialsTimer{};
+    platform::timing::TimerHandle m_animationTimer{};
+    platform::timing::TimerHandle m_animationTick{};
+    int m_hintStep = 0;
+    QString m_fingerSource;
+
+    QWidget* m_topBar = nullptr;
+    QWidget* m_showButton = nullptr;
+    QPushButton* m_backButton = nullptr;
+    QPushButton* m_shareButton = nullptr;
+    QPushButton* m_hideButton = nullptr;
+    QPushButton* m_favoriteButton = nullptr;
+    QWidget* m_favoritedImage = nullptr;
+    QLabel* m_titleLabel = nullptr;
+    platform::ui::BusyIndicator* m_busyIndicator = nullptr;
+    QLabel* m_fingerImage = nullptr;
+    QWidget* m_balloonGroup = nullptr;
+    QWidget* m_nextTutorialsGroup = nullptr;
+    QWidget* m_nextTutorialsFirstLine = nullptr;
+    QWidget* m_nextTutorialsSecondLine = nullptr;
+};
+
+} // namespace player

@@ -1,0 +1,312 @@
+#include "shell/application/Kyv_TutorialMobile.h"
+
+#include "browse/FavoritesManager.h"
+#include "catalogue/CatalogueApi.h"
+#include "catalogue/Output.h"
+#include "catalogue/TokenRequest.h"
+#include "drawing/TypeDrawAll.h"
+#include "drawing/TypeTool.h"
+#include "platform/amf3/ClassAliases.h"
+#include "platform/device/Analytics.h"
+#include "platform/device/DeviceServices.h"
+#include "platform/device/NetworkStatus.h"
+#include "platform/device/Runtime.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/store/PersistentStore.h"
+#include "platform/ui/PopUpManager.h"
+#include "platform/ui/PressFeedback.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewNavigator.h"
+#include "player/TutorialView.h"
+#include "shell/AlertDialog.h"
+#include "shell/Config.h"
+#include "shell/DebugHelper.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace shell {
+
+using platform::device::DeviceServices;
+using platform::device::Runtime;
+
+namespace {
+
+const QString kTypeToolClass = QStringLiteral("drawing::TypeTool");
+const QString kTypeDrawAllClass = QStringLiteral("drawing::TypeDrawAll");
+
+// The main navigator's first screen until the catalogue screens take its place: the logo
+// over a plain page.
+platform::ui::View* makeFirstView()
+{
+    auto* view = new platform::ui::View;
+    view->setTitle(QString());
+    auto* layout = new QVBoxLayout(view->content());
+    auto* label = new QLabel(QStringLiteral("Drawing tutorials"), view->content());
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("color: #888; font-size: 20px;"));
+    layout->addWidget(label);
+    return view;
+}
+
+} // namespace
+
+Kyv_TutorialMobile::Kyv_TutorialMobile(QWidget* parent)
+    : QWidget(parent), m_mainNav(new platform::ui::ViewNavigator(this)),
+      m_logoImage(new QLabel(APP_NAME, this)),
+      m_favImage(new QPushButton(QStringLiteral("\u2665"), this))
+{
+    // Before anything is read: stored favourites and recordings carry these class names.
+    registerClassAliases(platform::amf3::ClassAliases::shared());
+    connect(&Runtime::instance(), &Runtime::invoke, this, &Kyv_TutorialMobile::invokeHandler);
+
+    setStyleSheet(QStringLiteral("background: white;"));
+    m_logoImage->setTextFormat(Qt::PlainText);
+    m_logoImage->setAlignment(Qt::AlignCenter);
+    m_logoImage->setStyleSheet(QStringLiteral(
+        "color: #2f80d1; font-size: 22px; font-weight: bold; background: transparent;"));
+    m_logoImage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_favImage->setToolTip(QStringLiteral("Favorites"));
+    m_favImage->setFocusPolicy(Qt::NoFocus);
+    m_favImage->setStyleSheet(QStringLiteral(
+        "QPushButton { color: #d9534f; font-size: 22px; border: none; background: transparent; }"));
+    platform::ui::PressFeedback::attach(m_favImage);
+
+    m_mainNav->pushView(makeFirstView());
+    m_tokenRequest = new catalogue::TokenRequest(Config::getInstance(), this);
+    m_detailsRequest = new platform::net::HttpRequest(this);
+    connect(m_detailsRequest, &platform::net::HttpRequest::result, this,
+            &Kyv_TutorialMobile::getTutorialDetailsResult);
+    // A failed details request drops the deep link without a word.
+
+    player::TutorialApplication::setInstance(this);
+    platform::ui::PopUpManager::setTopLevelApplication(this);
+    layoutChildren();
+}
+
+Kyv_TutorialMobile::~Kyv_TutorialMobile()
+{
+    if (player::TutorialApplication::instance() == this) {
+        player::TutorialApplication::setInstance(nullptr);
+    }
+    if (m_complete) {
+        platform::core::setUncaughtErrorHandler(m_previousHandler);
+    }
+    if (platform::ui::PopUpManager::topLevelApplication() == this) {
+        platform::ui::PopUpManager::setTopLevelApplication(nullptr);
+    }
+}
+
+void Kyv_TutorialMobile::registerClassAliases(platform::amf3::ClassAliases& aliases)
+{
+    catalogue::Output::registerClassAlias(aliases);
+    aliases.registerAlias(drawing::TypeTool::CLASS_ALIAS, kTypeToolClass);
+    aliases.registerAlias(drawing::TypeDrawAll::CLASS_ALIAS, kTypeDrawAllClass);
+}
+
+void Kyv_TutorialMobile::applicationCompleteHandler()
+{
+    if (m_complete) {
+        return;
+    }
+    doCorrectionToStatusBar();
+    m_previousHandler = platform::core::setUncaughtErrorHandler(
+        [this](const platform::core::UncaughtError& error) { uncaughtErrorHandler(error); });
+    m_dispatcher = new QObject(this);
+    auto& analytics = DeviceServices::analytics();
+    if (analytics.isAvailable()) {
+        analytics.startSession(Config::getInstance().getFlurryAppId().value_or(QString()));
+        analytics.logEvent(INITED_EVENT);
+    }
+    auto& favorites = browse::FavoritesManager::getInstance();
+    m_isOnline = isInternetConnected();
+    DebugHelper::getInstance();
+    m_complete = true;
+
+    // Told once: stored favourites that could not be read were kept aside, not lost.
+    if (favorites.favoritesUnreadable() ||
+        platform::store::PersistentStore::shared().loadFailed()) {
+        AlertDialog::showDialog(browse::FavoritesManager::UNREADABLE_MESSAGE);
+    }
+}
+
+std::optional<QString> Kyv_TutorialMobile::deepLinkVideoId(const QStringList& arguments)
+{
+    if (arguments.isEmpty()) {
+        return std::nullopt;
+    }
+    const QString& argument = arguments.first();
+    const QString marker = DEEP_LINK_SCHEME + QStringLiteral("://");
+    const qsizetype at = argument.indexOf(marker);
+    if (at < 0) {
+        return std::nullopt;
+    }
+    const QString id = argument.mid(at + marker.size());
+    if (id.isEmpty()) {
+        return std::nullopt;
+    }
+    return id;
+}
+
+void Kyv_TutorialMobile::invokeHandler(const QStringList& arguments)
+{
+    const auto videoId = deepLinkVideoId(arguments);
+    if (!videoId) {
+        return;
+    }
+    // An id the app uses as one of its own store keys is no tutorial.
+    if (browse::FavoritesManager::isReservedKey(*videoId)) {
+        return;
+    }
+    getTutorial(*videoId);
+}
+
+void Kyv_TutorialMobile::getTutorial(const QString& videoId)
+{
+    auto send = [this, videoId] {
+        const auto& token = Config::getInstance().apiToken();
+        if (!token) {
+            return; // no token came: the deep link is dropped
+        }
+        catalogue::CatalogueApi::prepareApiRequest(
+            *m_detailsRequest, siteUrl(),
+            catalogue::CatalogueApi::tutorialDetailsParameters(token, videoId));
+        m_detailsRequest->send();
+    };
+    if (!Config::getInstance().apiToken()) {
+        getToken(send);
+        return;
+    }
+    send();
+}
+
+void Kyv_TutorialMobile::getToken(std::function<void()> afterGetTokenFunction)
+{
+    m_tokenRequest->getToken(std::move(afterGetTokenFunction));
+}
+
+void Kyv_TutorialMobile::getTutorialDetailsResult(const QString& text)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        platform::core::UncaughtError uncaught;
+        uncaught.type = QStringLiteral("SyntaxError");
+        uncaught.message =
+            QStringLiteral("the tutorial details reply is not JSON: ") + error.errorString();
+        uncaught.where = QStringLiteral("getTutorialDetailsResult");
+        platform::core::reportUncaughtError(uncaught);
+        return;
+    }
+    const QJsonValue output = document.object().value(QStringLiteral("output"));
+    if (!output.isObject()) {
+        return;
+    }
+    auto* view = new player::TutorialView;
+    m_mainNav->pushView(
+        view, QVariantMap{{player::TutorialView::TUTORIAL_OBJ,
+                           QVariant::fromValue(catalogue::Output::fromJson(output.toObject()))}});
+    emit tutorialViewPushed(view);
+}
+
+void Kyv_TutorialMobile::uncaughtErrorHandler(const platform::core::UncaughtError& error)
+{
+    const Config& config = Config::getInstance();
+    QString text = error.dump();
+    if (config.debug() && !error.stackTrace.isEmpty()) {
+        text += QStringLiteral("\n") + error.stackTrace;
+    }
+    if (config.isStoreBuild()) {
+        DeviceServices::analytics().logError(
+            QStringLiteral("error") + QString::number(error.errorId),
+            QStringLiteral("tutorialId=") +
+                config.currentTutorialId().value_or(QStringLiteral("null")) +
+                QStringLiteral(" message=") + text);
+        return;
+    }
+    AlertDialog::showDialog(text);
+    DebugHelper* log = DebugHelper::getInstance();
+    log->setDebugText(log->debugText() + text);
+}
+
+bool Kyv_TutorialMobile::isInternetConnected() const
+{
+    return DeviceServices::networkStatus().isConnected();
+}
+
+QString Kyv_TutorialMobile::siteUrl() const
+{
+    return Config::SITE_URL();
+}
+
+void Kyv_TutorialMobile::setLogoImageVisible(bool visible)
+{
+    m_logoImage->setVisible(visible);
+}
+
+void Kyv_TutorialMobile::setFavImageVisible(bool visible)
+{
+    m_favImage->setVisible(visible);
+}
+
+bool Kyv_TutorialMobile::isIOS7OrLater()
+{
+    const Runtime& runtime = Runtime::instance();
+    if (!runtime.platformVersion().startsWith(QLatin1String("IOS"))) {
+        return false;
+    }
+    const QStringList words = runtime.osName().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.size() < 3) {
+        return false;
+    }
+    bool ok = false;
+    const double version = words.at(2).toDouble(&ok);
+    return ok && version >= 7;
+}
+
+void Kyv_TutorialMobile::doCorrectionToStatusBar()
+{
+    if (!isIOS7OrLater()) {
+        return;
+    }
+    const Runtime& runtime = Runtime::instance();
+    const double dpi = runtime.screenDpi() > 0 ? runtime.screenDpi() : 160;
+    const double heightIn160 = height() * 160.0 / dpi;
+    m_actionBarPaddingTop = heightIn160 >= 960 ? 40 : 20;
+    layoutChildren();
+}
+
+void Kyv_TutorialMobile::hideStatusBar()
+{
+    if (isIOS7OrLater()) {
+        m_mainNav->move(m_mainNav->x(), 0);
+    }
+}
+
+void Kyv_TutorialMobile::showStatusBar()
+{
+    if (isIOS7OrLater()) {
+        m_mainNav->move(m_mainNav->x(), int(m_actionBarPaddingTop));
+    }
+}
+
+void Kyv_TutorialMobile::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutChildren();
+}
+
+void Kyv_TutorialMobile::layoutChildren()
+{
+    const int top = int(m_actionBarPaddingTop);
+    m_mainNav->setGeometry(m_mainNav->x(), top, width(), height() - top);
+    m_logoImage->setGeometry(0, top + 8, width(), 32);
+    m_favImage->setGeometry(width() - 52, top + 4, 44, 40);
+    m_logoImage->raise();
+    m_favImage->raise();
+}
+
+} // namespace shell

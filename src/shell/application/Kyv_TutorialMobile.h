@@ -1,0 +1,113 @@
+#pragma once
+
+#include "player/TutorialApplication.h"
+
+#include "platform/core/UncaughtError.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+namespace catalogue {
+class TokenRequest;
+}
+namespace platform::amf3 {
+class ClassAliases;
+}
+namespace platform::net {
+class HttpRequest;
+}
+namespace platform::ui {
+class View;
+class ViewNavigator;
+} // namespace platform::ui
+
+namespace shell {
+
+// The application object: the app's main widget with the main navigator `mainNav`, the logo
+// and the favourites button over it. Made, it registers the AMF3 class names of the stored
+// and recorded records and listens for the system's invocations (deep links); complete
+// (applicationCompleteHandler) it installs the uncaught-error handler, starts analytics,
+// loads the favourites store and makes the debug log. A deep link
+// "com.quillomere.tutorials://ID" asks for a token when none is held, then for the
+// tutorial's details, and pushes the tutorial screen with the record.
+class Kyv_TutorialMobile final : public QWidget, public player::TutorialApplication {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Kyv_TutorialMobile)
+
+public:
+    static inline const QString DEEP_LINK_SCHEME = QStringLiteral("com.quillomere.tutorials");
+    static inline const QString INITED_EVENT = QStringLiteral("inited");
+    static inline const QString APP_NAME = QStringLiteral("Quillomere");
+
+    explicit Kyv_TutorialMobile(QWidget* parent = nullptr);
+    ~Kyv_TutorialMobile() override;
+
+    // "output", "Ascript.TypeTool" and "Ascript.TypeDrawAll" for the records they name.
+    static void registerClassAliases(platform::amf3::ClassAliases& aliases);
+    // The video id of a deep link in the first argument: everything after the first
+    // "com.quillomere.tutorials://", untrimmed; none without the scheme or with an empty id.
+    static std::optional<QString> deepLinkVideoId(const QStringList& arguments);
+
+    // The completion steps, in order.
+    void applicationCompleteHandler();
+    void invokeHandler(const QStringList& arguments);
+    void getTutorial(const QString& videoId);
+    void getToken(std::function<void()> afterGetTokenFunction);
+    void uncaughtErrorHandler(const platform::core::UncaughtError& error);
+
+    // What the screens use.
+    bool isInternetConnected() const override;
+    QString siteUrl() const override;
+    void setLogoImageVisible(bool visible) override;
+    void setFavImageVisible(bool visible) override;
+    void hideStatusBar() override;
+    void showStatusBar();
+
+    platform::ui::ViewNavigator* mainNav() const { return m_mainNav; }
+    QLabel* logoImage() const { return m_logoImage; }
+    QPushButton* favImage() const { return m_favImage; }
+    bool isOnline() const { return m_isOnline; }
+    double actionBarPaddingTop() const { return m_actionBarPaddingTop; }
+    bool isComplete() const { return m_complete; }
+    catalogue::TokenRequest& tokenRequest() const { return *m_tokenRequest; }
+    platform::net::HttpRequest& detailsRequest() const { return *m_detailsRequest; }
+    // Where the app's own events travel between screens and rows.
+    QObject* dispatcher() const { return m_dispatcher; }
+
+    // iOS 7 or later, by the runtime's platform string and OS name.
+    static bool isIOS7OrLater();
+
+signals:
+    // The tutorial screen was pushed for a deep link.
+    void tutorialViewPushed(platform::ui::View* view);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void doCorrectionToStatusBar();
+    void getTutorialDetailsResult(const QString& text);
+    void layoutChildren();
+
+    platform::ui::ViewNavigator* m_mainNav;
+    QLabel* m_logoImage;
+    QPushButton* m_favImage;
+    QObject* m_dispatcher = nullptr;
+    catalogue::TokenRequest* m_tokenRequest = nullptr;
+    platform::net::HttpRequest* m_detailsRequest = nullptr;
+    bool m_isOnline = false;
+    bool m_complete = false;
+    double m_actionBarPaddingTop = 0;
+    platform::core::UncaughtErrorHandler m_previousHandler;
+};
+
+} // namespace shell

@@ -1,0 +1,637 @@
+#include "ScreenFixture.h"
+
+#include "device/ShareDialog.h"
+#include "player/FingerHintPictures.h"
+#include "player/TutorialPreviewImage.h"
+#include "player/TutorialWidget.h"
+#include "shell/application/Kyv_TutorialMobile.h"
+
+#include "platform/amf3/Reader.h"
+#include "platform/ui/BusyIndicator.h"
+#include "platform/ui/ViewNavigator.h"
+#include "shell/Events.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+using namespace screenfixture;
+
+namespace {
+
+// The token and details calls of a request log, as "path method".
+QStringList deepLinkCalls(const QList<QJsonObject>& log)
+{
+    QStringList calls;
+    for (const QJsonObject& entry : log) {
+        const QString path = entry.value("path").toString();
+        const QString method = entry.value("params").toObject().value("method").toString();
+        if (path == "/token.php") {
+            calls << path;
+        } else if (path == "/api.php" && method == "drawings.getTutorialDetails") {
+            calls << path + " " + method;
+        }
+    }
+    return calls;
+}
+
+} // namespace
+using player::Tutorial;
+using player::TutorialView;
+
+class tst_TutorialView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void deepLinkOpensPlaysAndOffersNextTutorials_data();
+    void deepLinkOpensPlaysAndOffersNextTutorials();
+    void deepLinkAsksForATokenOnlyWhenNoneIsHeld();
+    void failedLoadsTellTheUserAndStopBeingBusy_data();
+    void failedLoadsTellTheUserAndStopBeingBusy();
+    void favouriteIsStoredAndReplaysOffline_data();
+    void favouriteIsStoredAndReplaysOffline();
+    void offlineFavouriteToggleChangesNothing();
+    void builtInOfflineTutorialsOpenWithoutAServer();
+    void shareUsesTheDialogOrTheShareIntent();
+    void firstRunHintsShowOnce();
+    void playAndBackLogTheirAnalyticsAndReturnTheMode();
+    void aCoveredScreenIgnoresLateReplies();
+    void controlsToggle();
+    void hintPicturesAreCurrent();
+
+private:
+    TutorialView* openThroughDeepLink(const QString& videoId);
+    TutorialView* push(const catalogue::OutputPtr& record, bool fromFavorites = false);
+    bool waitForFirstRender(TutorialView* view);
+    catalogue::OutputPtr recordFromServer(const QString& videoId);
+    // The server logs a request after it has answered: wait for late lines, then forget them.
+    void settleServerLog();
+    bool waitForDeepLinkCalls(int count);
+
+    std::unique_ptr<Catalogue> m_catalogue;
+    std::unique_ptr<testsupport::CatalogueServerProcess> m_server;
+    std::unique_ptr<platform::timing::VirtualTime> m_time;
+    std::unique_ptr<AppState> m_state;
+    std::unique_ptr<shell::Kyv_TutorialMobile> m_app;
+};
+
+void tst_TutorialView::initTestCase()
+{
+    m_catalogue = std::make_unique<Catalogue>();
+    m_server = std::make_unique<testsupport::CatalogueServerProcess>(m_catalogue->root(), apiKey());
+    QVERIFY2(m_server->start(), qPrintable(m_server->failure()));
+}
+
+void tst_TutorialView::init()
+{
+    m_time = std::make_unique<platform::timing::VirtualTime>();
+    m_state = std::make_unique<AppState>(m_server->origin());
+    m_app = std::make_unique<shell::Kyv_TutorialMobile>();
+    m_app->mainNav()->setTransitionsEnabled(false);
+    m_app->resize(960, 640);
+    m_app->show();
+    m_app->applicationCompleteHandler();
+    settleServerLog();
+}
+
+void tst_TutorialView::cleanup()
+{
+    m_app.reset();
+    m_state.reset();
+    m_time.reset();
+}
+
+void tst_TutorialView::settleServerLog()
+{
+    QTest::qWait(80);
+    m_server->clearLog();
+}
+
+bool tst_TutorialView::waitForDeepLinkCalls(int count)
+{
+    return runUntil(*m_time, [&] { return deepLinkCalls(m_server->requestLog()).size() >= count; });
+}
+
+TutorialView* tst_TutorialView::openThroughDeepLink(const QString& videoId)
+{
+    QSignalSpy pushed(m_app.get(), &shell::Kyv_TutorialMobile::tutorialViewPushed);
+    m_app->invokeHandler({QStringLiteral("com.quillomere.tutorials://") + videoId});
+    if (!runUntil(*m_time, [&] { return pushed.count() == 1; })) {
+        return nullptr;
+    }
+    return qobject_cast<TutorialView*>(m_app->mainNav()->activeView());
+}
+
+TutorialView* tst_TutorialView::push(const catalogue::OutputPtr& record, bool fromFavorites)
+{
+    auto* view = new TutorialView;
+    QVariantMap data{{TutorialView::TUTORIAL_OBJ, QVariant::fromValue(record)}};
+    if (fromFavorites) {
+        data.insert(TutorialView::IS_SHOWING_FAVORITES, true);
+    }
+    m_app->mainNav()->pushView(view, data);
+    return view;
+}
+
+bool tst_TutorialView::waitForFirstRender(TutorialView* view)
+{
+    return runUntil(*m_time, [&] {
+        return view->tutorial() && view->tutorialLoaded() && !view->tutorial()->isDrawingAtOnce() &&
+               !view->busyIndicatorVisible() && view->tutorial()->getEndTime() > 0;
+    });
+}
+
+catalogue::OutputPtr tst_TutorialView::recordFromServer(const QString& videoId)
+{
+    const QString site = m_server->origin();
+    static const QHash<QString, QString> files{{"2001", "recordings/2001.dra"},
+                                               {"2002", "recordings/2002.txt"},
+                                               {"2003", "recordings/2003.dra"},
+                                               {"2004", "recordings/2004.txt"}};
+    QJsonObject object = record(videoId, QStringLiteral("Tutorial ") + videoId, QString(), "1");
+    object.insert("xml_file", site + "/" + files.value(videoId));
+    object.insert("image_path", site + "/thumbnails/" + videoId + ".png");
+    return catalogue::Output::fromJson(object);
+}
+
+void tst_TutorialView::deepLinkOpensPlaysAndOffersNextTutorials_data()
+{
+    QTest::addColumn<QString>("videoId");
+    QTest::addColumn<QString>("fileType");
+    QTest::newRow("compressed") << "2001"
+                                << "dra";
+    QTest::newRow("text") << "2002"
+                          << "txt";
+}
+
+void tst_TutorialView::deepLinkOpensPlaysAndOffersNextTutorials()
+{
+    QFETCH(QString, videoId);
+    QFETCH(QString, fileType);
+
+    TutorialView* view = openThroughDeepLink(videoId);
+    QVERIFY(view);
+    QVERIFY(waitForDeepLinkCalls(2));
+    QCOMPARE(deepLinkCalls(m_server->requestLog()),
+             QStringList({"/token.php", "/api.php drawings.getTutorialDetails"}));
+    const QList<QJsonObject> opened = m_server->requestLog();
+    const auto details = std::find_if(opened.begin(), opened.end(), [](const QJsonObject& r) {
+        return r.value("path").toString() == "/api.php";
+    });
+    QCOMPARE(details->value("params").toObject().value("videoId").toString(), videoId);
+    QCOMPARE(view->tutorialObj()->video_id(), std::optional<QString>(videoId));
+    QCOMPARE(view->type(), TutorialView::MODE_VIEW);
+    QCOMPARE(shell::Config::getInstance().currentTutorialId(), std::optional<QString>(videoId));
+    QVERIFY(!m_app->logoImage()->isVisible());
+    QVERIFY(!m_app->favImage()->isVisible());
+
+    // Rendered at once, waiting at its first step.
+    QVERIFY(waitForFirstRender(view));
+    Tutorial& tutorial = *view->tutorial();
+    QCOMPARE(tutorial.getCurPoint(), -1);
+    QVERIFY(tutorial.btnPlayVisible());
+    const QImage first = tutorial.renderCanvas();
+    QVERIFY(near(first.pixel(110, 20), qRgb(0xff, 0, 0)));
+    QVERIFY(near(first.pixel(110, 150), qRgb(0, 0, 0xff)));
+    if (fileType == "dra") {
+        QCOMPARE(tutorial.defaultTimerDelay, Tutorial::MIN_ESSENTIAL_TIMER_DELLAY);
+        QVERIFY(!view->currentByteArray().isEmpty());
+    } else {
+        QVERIFY(view->currentStr().startsWith("data="));
+    }
+
+    // Play the first step: the next-tutorial list is asked for, with the token held.
+    QVERIFY(playToEnd(*m_time, tutorial, [&] {
+        QVERIFY(runUntil(*m_time, [&] { return view->nextTutorials().has_value(); }));
+    }));
+    const auto isPlaylistRequest = [](const QJsonObject& r) {
+        return r.value("params").toObject().value("method").toString() ==
+               "drawings.getTutorialsByCategory";
+    };
+    QVERIFY(runUntil(*m_time, [&] {
+        const QList<QJsonObject> log = m_server->requestLog();
+        return std::any_of(log.begin(), log.end(), isPlaylistRequest);
+    }));
+    const auto playlist = m_server->requestLog();
+    const auto request = std::find_if(playlist.begin(), playlist.end(), [](const QJsonObject& r) {
+        return r.value("params").toObject().value("method").toString() ==
+               "drawings.getTutorialsByCategory";
+    });
+    QVERIFY(request != playlist.end());
+    QCOMPARE(request->value("params").toObject().value("page").toString(), QString("1"));
+    QCOMPARE(request->value("params").toObject().value("token").toString(), QString("***"));
+    QVERIFY(!request->value("params").toObject().contains("cat_id"));
+    QCOMPARE(view->nextTutorials()->size(), 5);
+
+    // The previews: five, three and two, shown 3000 ms after the end.
+    QCOMPARE(view->previews().size(), 5);
+    QCOMPARE(view->nextTutorialsFirstLine()->findChildren<player::TutorialPreviewImage*>().size(),
+             3);
+    QCOMPARE(view->nextTutorialsSecondLine()->findChildren<player::TutorialPreviewImage*>().size(),
+             2);
+    QVERIFY(!view->nextTutorialsGroup()->isVisible());
+    m_time->advance(TutorialView::NEXT_TUTORIALS_DELAY_MS - 100);
+    QVERIFY(!view->nextTutorialsGroup()->isVisible());
+    m_time->advance(200);
+    QVERIFY(view->nextTutorialsGroup()->isVisible());
+
+    // A tap on the third preview plays that tutorial on the same screen.
+    player::TutorialPreviewImage* third = view->previews().at(2);
+    QCOMPARE(third->tutorialObject()->video_id(), std::optional<QString>("2003"));
+    QTest::mouseClick(third->tutorialImage(), Qt::LeftButton);
+    QVERIFY(!view->nextTutorialsGroup()->isVisible());
+    QCOMPARE(m_app->mainNav()->activeView(), view);
+    QCOMPARE(view->tutorialObj()->video_id(), std::optional<QString>("2003"));
+    QVERIFY(waitForFirstRender(view));
+    const QImage next = view->tutorial()->renderCanvas();
+    QVERIFY(near(next.pixel(145, 95), qRgb(0, 0xaa, 0)));
+    QVERIFY(!near(next.pixel(110, 20), qRgb(0xff, 0, 0)));
+    QCOMPARE(view->tutorial()->getCurPoint(), -1);
+    // The delay of a downloaded compressed recording stays for what comes next.
+    if (fileType == "dra") {
+        QCOMPARE(view->tutorial()->defaultTimerDelay, Tutorial::MIN_ESSENTIAL_TIMER_DELLAY);
+    }
+}
+
+void tst_TutorialView::deepLinkAsksForATokenOnlyWhenNoneIsHeld()
+{
+    // No id after the scheme: nothing is asked.
+    m_app->invokeHandler({QStringLiteral("com.quillomere.tutorials://")});
+    m_app->invokeHandler({});
+    QTest::qWait(50);
+    QCOMPARE(m_server->requestLog().size(), 0);
+
+    // Text before the scheme does not matter; without a token: token, then details.
+    QSignalSpy pushed(m_app.get(), &shell::Kyv_TutorialMobile::tutorialViewPushed);
+    m_app->invokeHandler({QStringLiteral("open com.quillomere.tutorials://2003")});
+    QVERIFY(runUntil(*m_time, [&] { return pushed.count() == 1; }));
+    QVERIFY(waitForDeepLinkCalls(2));
+    QCOMPARE(deepLinkCalls(m_server->requestLog()),
+             QStringList({"/token.php", "/api.php drawings.getTutorialDetails"}));
+    QVERIFY(waitForFirstRender(qobject_cast<TutorialView*>(m_app->mainNav()->activeView())));
+    settleServerLog();
+
+    // With a token held only the details go out; a trailing "/" stays part of the id.
+    m_app->invokeHandler({QStringLiteral("com.quillomere.tutorials://2003/")});
+    // An unknown id gives an error record: the screen says the record names no recording.
+    QVERIFY(runUntil(*m_time, [&] { return pushed.count() == 2; }));
+    QVERIFY(waitForDeepLinkCalls(1));
+    QTest::qWait(50);
+    const auto log = m_server->requestLog();
+    QCOMPARE(deepLinkCalls(log), QStringList({"/api.php drawings.getTutorialDetails"}));
+    QCOMPARE(log.first().value("params").toObject().value("videoId").toString(), QString("2003/"));
+    QVERIFY(m_state->alertMessage().startsWith(TutorialView::NO_XML_FILE_MESSAGE));
+}
+
+void tst_TutorialView::failedLoadsTellTheUserAndStopBeingBusy_data()
+{
+    QTest::addColumn<QString>("xmlFile");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no xml_file") << QString() << TutorialView::NO_XML_FILE_MESSAGE + "null";
+    QTest::newRow("empty xml_file") << "" << TutorialView::NO_XML_FILE_MESSAGE;
+    QTest::newRow("web page") << "/recordings/page.txt" << TutorialView::COULD_NOT_LOAD_MESSAGE;
+    QTest::newRow("corrupt dra") << "/recordings/corrupt.dra"
+                                 << TutorialView::COULD_NOT_LOAD_MESSAGE;
+    QTest::newRow("missing dra") << "/recordings/none.dra" << TutorialView::COULD_NOT_LOAD_MESSAGE;
+    QTest::newRow("connection closed") << "closing" << TutorialView::COULD_NOT_LOAD_MESSAGE;
+}
+
+void tst_TutorialView::failedLoadsTellTheUserAndStopBeingBusy()
+{
+    QFETCH(QString, xmlFile);
+    QFETCH(QString, message);
+
+    QTcpServer closing;
+    QVERIFY(closing.listen(QHostAddress::LocalHost));
+    connect(&closing, &QTcpServer::newConnection, &closing, [&] {
+        while (QTcpSocket* socket = closing.nextPendingConnection()) {
+            socket->abort();
+            socket->deleteLater();
+        }
+    });
+
+    QJsonObject object = record("3001", "Broken", QString(), "1");
+    object.remove("xml_file");
+    if (xmlFile == "closing") {
+        object.insert("xml_file",
+                      QStringLiteral("http://127.0.0.1:%1/r.txt").arg(closing.serverPort()));
+    } else if (xmlFile.startsWith('/')) {
+        object.insert("xml_file", m_server->origin() + xmlFile);
+    } else if (!xmlFile.isNull()) {
+        object.insert("xml_file", xmlFile);
+    }
+    TutorialView* view = push(catalogue::Output::fromJson(object));
+    QSignalSpy loaded(view, &TutorialView::recordingHandedOver);
+    QVERIFY(runUntil(*m_time, [&] { return !m_state->alertMessage().isEmpty(); }));
+    QCOMPARE(m_state->alertMessage(), message);
+    QVERIFY(!view->busyIndicatorVisible());
+    m_time->advance(1000);
+    QCOMPARE(loaded.count(), 0);
+    QVERIFY(!view->tutorialLoaded());
+}
+
+void tst_TutorialView::favouriteIsStoredAndReplaysOffline_data()
+{
+    QTest::addColumn<QString>("videoId");
+    QTest::addColumn<QString>("member");
+    QTest::newRow("compressed") << "2001"
+                                << "bytes";
+    QTest::newRow("text") << "2002"
+                          << "str";
+}
+
+void tst_TutorialView::favouriteIsStoredAndReplaysOffline()
+{
+    QFETCH(QString, videoId);
+    QFETCH(QString, member);
+
+    const catalogue::OutputPtr record = recordFromServer(videoId);
+    TutorialView* view = push(record);
+    QVERIFY(waitForFirstRender(view));
+    QVERIFY(runUntil(*m_time, [&] { return view->saveObj().has_value(); }));
+    QCOMPARE(record->property(TutorialView::THUMBNAIL_BITMAP).value<QImage>(), thumbnail());
+    const QImage online = view->tutorial()->renderCanvas();
+    QVERIFY(!view->favoritedImage()->isVisibleTo(view));
+
+    view->onFavorite();
+    QVERIFY(view->isFavorited());
+    QVERIFY(view->favoritedImage()->isVisibleTo(view));
+    auto& manager = browse::FavoritesManager::getInstance();
+    QVERIFY(manager.favorites().has_value());
+    QCOMPARE(manager.favorites()->size(), 1);
+    QCOMPARE(manager.favorites()->first()->video_id(), std::optional<QString>(videoId));
+    const auto& favorited = m_state->analytics->entries.last();
+    QCOMPARE(favorited.name, TutorialView::FAVORITED_EVENT);
+    QCOMPARE(favorited.params.value("video_id").toString(), videoId);
+
+    // The stored entry, read back as a new run of the app would.
+    m_app.reset();
+    m_state->openStore();
+    const auto copy = browse::FavoritesManager::getInstance().loadTutorial(videoId);
+    QVERIFY(copy.has_value());
+    if (member == "bytes") {
+        QCOMPARE((*copy)["bytes"].toByteArray(), recordingBytes(redAndBlue()));
+    } else {
+        QCOMPARE((*copy)["str"].toString(), QString::fromLatin1(textRecording(redAndBlue())));
+    }
+    const auto& pixels = (*copy)["thumbnailBitmapData"];
+    QCOMPARE(pixels["width"].toNumber(), 8.0);
+    QCOMPARE(pixels["height"].toNumber(), 6.0);
+    const QByteArray argb = pixels["byteArray"].toByteArray();
+    QCOMPARE(argb.size(), 8 * 6 * 4);
+    QCOMPARE(argb.left(8), QByteArray::fromHex("ff112233ff445566"));
+
+    // Played from the favourites with the server still up: no request goes out.
+    m_app = std::make_unique<shell::Kyv_TutorialMobile>();
+    m_app->mainNav()->setTransitionsEnabled(false);
+    m_app->resize(960, 640);
+    m_app->show();
+    settleServerLog();
+    const catalogue::OutputPtr stored =
+        browse::FavoritesManager::getInstance().favorites()->first();
+    TutorialView* replay = push(stored, true);
+    QVERIFY(waitForFirstRender(replay));
+    QCOMPARE(replay->tutorial()->renderCanvas(), online);
+    QCOMPARE(replay->type(), TutorialView::MODE_EDIT);
+    QVERIFY(replay->isFavorited());
+    QTest::qWait(100);
+    QCOMPARE(m_server->requestLog().size(), 0);
+
+    // And with no server at all, the same pixels.
+    m_app->mainNav()->popView();
+    m_server->stop();
+    TutorialView* offline = push(stored, true);
+    QVERIFY(waitForFirstRender(offline));
+    QCOMPARE(offline->tutorial()->renderCanvas(), online);
+    QVERIFY(m_state->alertMessage().isEmpty());
+    // The end of a stored copy offers no previews.
+    QVERIFY(playToEnd(*m_time, *offline->tutorial()));
+    m_time->advance(TutorialView::NEXT_TUTORIALS_DELAY_MS + 100);
+    QVERIFY(!offline->nextTutorials().has_value());
+    QVERIFY(!offline->nextTutorialsGroup()->isVisible());
+
+    // Removing it while online deletes the copy and the mark.
+    offline->onFavorite();
+    QVERIFY(!offline->isFavorited());
+    QCOMPARE(browse::FavoritesManager::getInstance().favorites()->size(), 0);
+    QVERIFY(!browse::FavoritesManager::getInstance().loadTutorial(videoId).has_value());
+
+    m_app.reset();
+    QVERIFY2(m_server->start(), qPrintable(m_server->failure()));
+}
+
+void tst_TutorialView::offlineFavouriteToggleChangesNothing()
+{
+    TutorialView* view = push(recordFromServer("2003"));
+    QVERIFY(waitForFirstRender(view));
+    m_state->network->setOverride(false);
+    view->onFavorite();
+    QCOMPARE(m_state->alertMessage(), TutorialView::OFFLINE_FAVORITES_MESSAGE);
+    QVERIFY(!view->isFavorited());
+    QCOMPARE(browse::FavoritesManager::getInstance().favorites()->size(), 0);
+    shell::AlertDialog::closeDialog();
+
+    // Removing while offline is refused the same way.
+    m_state->network->setOverride(true);
+    view->onFavorite();
+    QVERIFY(view->isFavorited());
+    m_state->network->setOverride(false);
+    view->onFavorite();
+    QCOMPARE(m_state->alertMessage(), TutorialView::OFFLINE_FAVORITES_MESSAGE);
+    QVERIFY(view->isFavorited());
+    QCOMPARE(browse::FavoritesManager::getInstance().favorites()->size(), 1);
+    QVERIFY(browse::FavoritesManager::getInstance().loadTutorial("2003").has_value());
+}
+
+void tst_TutorialView::builtInOfflineTutorialsOpenWithoutAServer()
+{
+    const QString folder = platform::device::Runtime::instance().applicationFile("assets/offline");
+    if (!QFile::exists(folder + "/favorites.fav")) {
+        QSKIP("assets/offline/favorites.fav is not there yet");
+    }
+    m_state->network->setOverride(false);
+    const auto favorites = browse::FavoritesManager::getInstance().favorites();
+    QVERIFY(favorites.has_value());
+    QStringList opened;
+    for (const QString& id : browse::FavoritesManager::offlineTutorialIds()) {
+        const auto found = std::find_if(favorites->begin(), favorites->end(), [&](const auto& r) {
+            return r->video_id() == std::optional<QString>(id);
+        });
+        QVERIFY2(found != favorites->end(), qPrintable(id));
+        TutorialView* view = push(*found, true);
+        QVERIFY2(waitForFirstRender(view), qPrintable(id));
+        const QImage canvas = view->tutorial()->renderCanvas();
+        QVERIFY(!canvas.isNull());
+        QVERIFY2(m_state->alertMessage().isEmpty(), qPrintable(m_state->alertMessage()));
+        m_app->mainNav()->popView();
+        opened << id;
+    }
+    QCOMPARE(opened.size(), 5);
+}
+
+void tst_TutorialView::shareUsesTheDialogOrTheShareIntent()
+{
+    QJsonObject object = record("2001", "Cats & Dogs", "recordings/2001.dra", "1");
+    object.insert("title_url", "cats & dogs/?");
+    const auto recordWithOddText = catalogue::Output::fromJson(object);
+
+    // Only the share intent: the link alone, through the system's share (the clipboard here).
+    auto intentOnly = std::make_unique<platform::device::ExtensionRegistry>();
+    device_fakes::FakeNativeExtension* intent = nullptr;
+    intentOnly->registerNativeSide("com.quillomere.ane.shareintent", [&intent] {
+        auto side = std::make_unique<device_fakes::FakeNativeExtension>();
+        intent = side.get();
+        return side;
+    });
+    platform::device::DeviceServices::setExtensions(std::move(intentOnly));
+    TutorialView* view = push(recordWithOddText);
+    const QString link = m_server->origin() + "/tutorials/2001/cats%20%26%20dogs%2F%3F?share=true";
+    QCOMPARE(view->shareLink(), link);
+    view->onShare();
+    QVERIFY(intent);
+    QCOMPARE(intent->calls.size(), 1);
+    QCOMPARE(intent->calls.first().name, QString("shareText"));
+    QCOMPARE(intent->calls.first().arguments, QVariantList{link});
+
+    // The social-sharing extension is there: the share dialog with the link and the title.
+    platform::device::DeviceServices::setExtensions(platform::device::ExtensionRegistry::desktop());
+    view->onShare();
+    services::ShareDialog* dialog = services::ShareDialog::dialog();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->shareMessage(), link);
+    QCOMPARE(dialog->tutorialTitle(), QString("Cats & Dogs"));
+    services::ShareDialog::closeDialog();
+}
+
+void tst_TutorialView::firstRunHintsShowOnce()
+{
+    QVERIFY(shell::Config::getInstance().firstTimeUser());
+    TutorialView* view = push(recordFromServer("2003"));
+    QVERIFY(runUntil(*m_time, [&] { return view->hintStep() == 1; }));
+    QVERIFY(!shell::Config::getInstance().firstTimeUser());
+    QCOMPARE(view->fingerSource(), player::FingerHintPictures::PLAY);
+    QVERIFY(view->fingerImage()->isVisibleTo(view));
+    QCOMPARE(view->fingerImage()->x(), 100);
+    QVERIFY(!view->fingerImage()->pixmap().isNull());
+
+    const QStringList pictures{player::FingerHintPictures::PAUSE, player::FingerHintPictures::NEXT,
+                               player::FingerHintPictures::PREV};
+    for (int step = 2; step <= 4; ++step) {
+        QVERIFY(runUntil(
+            *m_time, [&] { return view->hintStep() == step; }, 10000, 50));
+        QCOMPARE(view->fingerSource(), pictures.at(step - 2));
+        QVERIFY(view->fingerImage()->isVisibleTo(view));
+    }
+    QVERIFY(runUntil(
+        *m_time, [&] { return view->hintStep() == 5; }, 10000, 50));
+    QVERIFY(!view->fingerImage()->isVisibleTo(view));
+    QVERIFY(view->balloonGroup()->isVisibleTo(view));
+    QVERIFY(runUntil(
+        *m_time, [&] { return view->hintStep() == 0; }, 10000, 50));
+    QVERIFY(!view->balloonGroup()->isVisibleTo(view));
+
+    // Stored at once: a later run does not show them again, nor does a second tutorial.
+    m_app->mainNav()->popView();
+    m_app.reset();
+    m_state->openStore();
+    QVERIFY(!shell::Config::getInstance().firstTimeUser());
+    m_app = std::make_unique<shell::Kyv_TutorialMobile>();
+    m_app->mainNav()->setTransitionsEnabled(false);
+    m_app->resize(960, 640);
+    TutorialView* second = push(recordFromServer("2001"));
+    QVERIFY(waitForFirstRender(second));
+    m_time->advance(500);
+    QCOMPARE(second->hintStep(), 0);
+    QVERIFY(!second->fingerImage()->isVisibleTo(second));
+}
+
+void tst_TutorialView::playAndBackLogTheirAnalyticsAndReturnTheMode()
+{
+    // Back without playing ends no timed event.
+    TutorialView* unplayed = push(recordFromServer("2003"));
+    QVERIFY(waitForFirstRender(unplayed));
+    unplayed->onBack();
+    QCOMPARE(m_app->mainNav()->length(), 1);
+    QCOMPARE(m_app->mainNav()->poppedViewReturnedObject().toMap().value("fromShowingFavorites"),
+             QVariant(false));
+    for (const auto& entry : m_state->analytics->entries) {
+        QVERIFY(entry.kind != "endTimedEvent");
+    }
+
+    // Several plays log the play once; back ends the timed event.
+    m_state->analytics->entries.clear();
+    TutorialView* view = push(recordFromServer("2001"), true); // no copy: plays online
+    QVERIFY(waitForFirstRender(view));
+    QCOMPARE(view->type(), TutorialView::MODE_VIEW);
+    view->tutorial()->goPlay();
+    QVERIFY(!view->busyIndicatorVisible());
+    m_time->advance(300);
+    view->tutorial()->goPause();
+    m_time->advance(300);
+    view->tutorial()->goPlay();
+    m_time->advance(300);
+    QStringList names;
+    for (const auto& entry : m_state->analytics->entries) {
+        names << entry.kind + " " + entry.name + " " + entry.params.value("id").toString();
+    }
+    QCOMPARE(names.filter(shell::Events::PLAYED_TUTORIAL).size(), 1);
+    QVERIFY(names.contains("event PLAYED_TUTORIAL 2001"));
+    QVERIFY(names.contains("timedEvent TIMED_PLAY_TUTORIAL 2001"));
+    QVERIFY(view->playedTutorial());
+    view->onBack();
+    QCOMPARE(m_app->mainNav()->poppedViewReturnedObject().toMap().value("fromShowingFavorites"),
+             QVariant(true));
+    const auto& last = m_state->analytics->entries.last();
+    QCOMPARE(last.kind, QString("endTimedEvent"));
+    QCOMPARE(last.name, shell::Events::TIMED_PLAY_TUTORIAL);
+    QCOMPARE(last.params.value("id").toString(), QString("2001"));
+}
+
+void tst_TutorialView::aCoveredScreenIgnoresLateReplies()
+{
+    TutorialView* view = push(recordFromServer("2002"));
+    QSignalSpy loaded(view, &TutorialView::recordingHandedOver);
+    // Covered at once, before the recording has arrived.
+    m_app->mainNav()->pushView(new platform::ui::View);
+    QVERIFY(!view->tutorial());
+    QTest::qWait(200);
+    m_time->advance(2000);
+    QTest::qWait(50);
+    m_time->advance(2000);
+    QCOMPARE(loaded.count(), 0);
+    QCOMPARE(view->tutorialWidget()->tutorial().getEndTime(), 0.0);
+    QVERIFY(m_state->alertMessage().isEmpty());
+}
+
+void tst_TutorialView::controlsToggle()
+{
+    TutorialView* view = push(recordFromServer("2003"));
+    QVERIFY(waitForFirstRender(view));
+    QTest::mouseClick(view->hideButton(), Qt::LeftButton);
+    QVERIFY(!view->topBar()->isVisibleTo(view));
+    QVERIFY(view->showButton()->isVisibleTo(view));
+    QVERIFY(!view->tutorial()->controlsVisible());
+    QTest::mouseClick(static_cast<QPushButton*>(view->showButton()), Qt::LeftButton);
+    QVERIFY(view->topBar()->isVisibleTo(view));
+    QVERIFY(!view->showButton()->isVisibleTo(view));
+    QVERIFY(view->tutorial()->controlsVisible());
+}
+
+void tst_TutorialView::hintPicturesAreCurrent()
+{
+    for (const QString& path : player::FingerHintPictures::paths()) {
+        const QImage committed(platform::device::Runtime::instance().applicationFile(path));
+        QVERIFY2(!committed.isNull(), qPrintable(path));
+        QCOMPARE(committed.convertToFormat(QImage::Format_ARGB32),
+                 player::FingerHintPictures::draw(path));
+    }
+}
+
+QTEST_MAIN(tst_TutorialView)
+#include "tst_TutorialView.moc"
