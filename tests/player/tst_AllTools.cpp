@@ -131,6 +131,7 @@ private slots:
     void init();
     void cleanup();
     void rendersSeeksAndReplaysEveryTool();
+    void aSeekWhileTheBrushImageLoadsLeavesNoStampsOfThatRun();
 
 private:
     // Runs virtual time in slices, letting network events in between, until the player has
@@ -280,6 +281,49 @@ void tst_AllTools::rendersSeeksAndReplaysEveryTool()
     QVERIFY(settle());
     QVERIFY2(compareImages(canvas(), whole).pixels == 0, differing(canvas(), whole));
     QCOMPARE(m_server.count(path), 1);
+}
+
+void tst_AllTools::aSeekWhileTheBrushImageLoadsLeavesNoStampsOfThatRun()
+{
+    const QString path = QStringLiteral("/quorvex/brushes/slow.png");
+    m_server.route(path,
+                   testsupport::CannedReply::bytes(roundBrushPng(), "image/png").delayed(100));
+    m_player->createTypeBrush({m_server.url(path).toString()});
+    const RecordingBuilder rec = allTools();
+    m_player->initXML(W, H, rec.arrTool, rec.arrDraw, rec.arrTimeTool, rec.arrPoint,
+                      Tutorial::MODE_VIEW, Tutorial::FILE_DRA);
+    m_time->advance(500);
+    QCOMPARE(m_player->getCurTools(), ToolNames::BRUSH);
+    QTRY_COMPARE(m_server.count(path), 1);
+
+    // Forward to the first step while the image is on its way; it arrives, and is dropped.
+    m_player->clickForward();
+    QVERIFY(settle());
+    QCOMPARE(m_player->getGoToTime(), rec.arrPoint[0]);
+    QTest::qWait(250);
+    m_time->advance(1000);
+    auto brushPixels = [](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                n += (image.pixel(x, y) & 0xffffffu) == 0xcc0000u ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    const QImage firstStep = canvas();
+    QCOMPARE(brushPixels(firstStep), 0);
+    QCOMPARE(qAlpha(firstStep.pixel(300, 80)), 0); // nothing after the first step either
+    QVERIFY(qAlpha(firstStep.pixel(100, 40)) > 0);
+
+    // The brush's own step loads the image again and stamps it.
+    for (int i = 0; i < 8 && m_player->getGoToTime() < rec.arrPoint[4]; ++i) {
+        m_player->clickForward();
+        QVERIFY(settle());
+    }
+    QVERIFY(m_player->getGoToTime() >= rec.arrPoint[4]);
+    QCOMPARE(m_server.count(path), 2);
+    QVERIFY(brushPixels(canvas()) > 0);
 }
 
 QTEST_MAIN(tst_AllTools)
