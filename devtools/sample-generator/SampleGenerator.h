@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/core/Result.h"
+
+#include <QString>
+
+namespace devtools {
+
+// Lays out the sample content from the scripts of strokes: under outRoot, samples/ (the
+// catalogue that catalogue-server serves: catalogue.json, categories.json, tutorials.json,
+// site/ with recordings in both forms, thumbnails rendered by the player, brush images under
+// quorvex/ and the excluded-keyword list) and assets/offline/ (the built-in favourites list
+// and one stored copy per built-in tutorial). The brush image names come from sourceDir's
+// assets/brush.xml. The same inputs always give the same bytes.
+class SampleGenerator final {
+public:
+    SampleGenerator() = delete;
+
+    static constexpr int CANVAS_WIDTH = 600;
+    static constexpr int CANVAS_HEIGHT = 800;
+    // Thumbnails are the canvas shrunk by this factor.
+    static constexpr int THUMBNAIL_SHRINK = 4;
+
+    static platform::core::Result<void> generate(const QString& sourceDir, const QString& outRoot);
+};
+
+} // namespace devtools
