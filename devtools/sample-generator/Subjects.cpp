@@ -298,8 +298,8 @@ void bear(Sketch& s, int variant)
     s.shape(ellipse(300, 455, 28, 20), INK, INK, 2);
     s.outline(curve({pt(260, 500), pt(280, 515), pt(300, 480), pt(320, 515), pt(340, 500)}), INK,
               3);
-    s.air(s.along(circle(220, 450, 14)), 0xf08080, 16, 0.35);
-    s.air(s.along(circle(380, 450, 14)), 0xf08080, 16, 0.35);
+    s.air(s.along(circle(220, 450, 4), 3), 0xf08080, 22, 0.35);
+    s.air(s.along(circle(380, 450, 4), 3), 0xf08080, 22, 0.35);
 }
 
 void robot(Sketch& s, int)
@@ -351,8 +351,8 @@ void sun(Sketch& s, int)
     s.outline(arc(350, 360, 26, 20, 20, 140), INK, 5);
     s.shape(blob({pt(230, 420), pt(370, 420), pt(340, 480), pt(300, 492), pt(260, 480)}), 0xd9534f,
             INK, 4);
-    s.air(s.along(circle(215, 430, 14)), 0xf08080, 16, 0.5);
-    s.air(s.along(circle(385, 430, 14)), 0xf08080, 16, 0.5);
+    s.air(s.along(circle(215, 430, 4), 3), 0xf08080, 22, 0.5);
+    s.air(s.along(circle(385, 430, 4), 3), 0xf08080, 22, 0.5);
 }
 
 void monster(Sketch& s, int)
@@ -468,8 +468,8 @@ void face(Sketch& s, int variant)
                 hair);
     }
     s.step();
-    shade(s, zigzag(pt(170, cy + 60), pt(220, cy + 170), 10, 3), 0xe0a888, 24);
-    shade(s, zigzag(pt(430, cy + 60), pt(380, cy + 170), 10, 3), 0xe0a888, 24);
+    // A soft shadow along the jaw.
+    shade(s, {pt(185, cy + 100), pt(300, cy + 190), pt(415, cy + 100)}, 0xe8b898, 22);
     beginDetails(s);
     const double eyeR = variant == 1 || variant == 5 ? 24 : 16;
     eye(s, 235, cy + 10, eyeR);
@@ -477,8 +477,8 @@ void face(Sketch& s, int variant)
     if (variant != 2) {
         s.outline(arc(300, cy + 70, 14, 10, 180, 180), INK, 3);
         s.outline(arc(300, cy + 110, 55, 30, 200, 140), 0xa83b3b, 4);
-        s.air(s.along(circle(205, cy + 85, 14)), 0xf08080, 16, 0.4);
-        s.air(s.along(circle(395, cy + 85, 14)), 0xf08080, 16, 0.4);
+        s.air(s.along(circle(205, cy + 85, 4), 3), 0xf08080, 22, 0.4);
+        s.air(s.along(circle(395, cy + 85, 4), 3), 0xf08080, 22, 0.4);
     }
     if (variant == 4) {
         s.draw(s.along(curve({pt(420, cy + 180), pt(470, cy + 190), pt(490, cy + 160)})), 0x6b4226,
