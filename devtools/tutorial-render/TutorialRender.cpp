@@ -21,6 +21,7 @@
 #include <QNetworkReply>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -83,7 +84,8 @@ qint64 maxIdleWaitMs()
 // Runs the scheduler until done() holds, handing the event loop its turn between timers so
 // that network replies arrive; false when time is up or nothing is left to wait for.
 template <typename Done>
-bool runUntil(platform::timing::VirtualTime& time, double limitMs, Done done)
+bool runUntil(platform::timing::VirtualTime& time, double limitMs, Done done,
+              bool awaitsNetwork = false)
 {
     auto& scheduler = time.scheduler();
     QElapsedTimer idle;
@@ -96,6 +98,9 @@ bool runUntil(platform::timing::VirtualTime& time, double limitMs, Done done)
             return false;
         }
         if (scheduler.pendingCount() == 0 && !scheduler.hasNextTurnWork()) {
+            if (!awaitsNetwork) {
+                return false; // nothing can come: the run is stuck
+            }
             if (!idle.isValid()) {
                 idle.start();
             } else if (idle.elapsed() > maxIdleWaitMs()) {
@@ -191,7 +196,9 @@ void fetchBrush(const QString& url)
     reply->deleteLater();
 }
 
-void prepareBrushes(const DecodedRecording& recording, const QStringList& arrBrush,
+// Puts the brush images the recording uses into the cache; true when some are still missing,
+// so that the player will try to load them itself.
+bool prepareBrushes(const DecodedRecording& recording, const QStringList& arrBrush,
                     const QStringList& entries, const TutorialRender::Options& options)
 {
     std::set<int> used;
@@ -214,6 +221,8 @@ void prepareBrushes(const DecodedRecording& recording, const QStringList& arrBru
             fetchBrush(url);
         }
     }
+    return std::any_of(used.begin(), used.end(),
+                       [&](int index) { return !drawing::BrushCache::contains(arrBrush[index]); });
 }
 
 } // namespace
@@ -281,7 +290,7 @@ TutorialRender::Outcome TutorialRender::render(const QByteArray& content, const 
 
     auto arrBrush = player::BrushList::readAppList();
     const QStringList brushes = arrBrush ? *arrBrush : QStringList();
-    prepareBrushes(recording, brushes, brushListEntries(), options);
+    const bool awaitsNetwork = prepareBrushes(recording, brushes, brushListEntries(), options);
 
     QuietHost host;
     player::Tutorial tutorial;
@@ -306,7 +315,7 @@ TutorialRender::Outcome TutorialRender::render(const QByteArray& content, const 
                      std::move(recording.arrDraw), std::move(recording.arrTimeTool),
                      std::move(recording.arrPoint), player::Tutorial::MODE_VIEW,
                      recording.fileType);
-    if (!runUntil(time, options.maxVirtualMs, finished(1))) {
+    if (!runUntil(time, options.maxVirtualMs, finished(1), awaitsNetwork)) {
         return badRecording(QStringLiteral("The recording never finished drawing"));
     }
     if (options.step) {
@@ -315,7 +324,8 @@ TutorialRender::Outcome TutorialRender::render(const QByteArray& content, const 
         for (int k = 0; k < seeks; ++k) {
             const int before = done;
             tutorial.clickForward();
-            if (!runUntil(time, time.now() + options.maxVirtualMs, finished(before + 1))) {
+            if (!runUntil(time, time.now() + options.maxVirtualMs, finished(before + 1),
+                          awaitsNetwork)) {
                 return badRecording(QStringLiteral("The recording never finished a seek"));
             }
         }

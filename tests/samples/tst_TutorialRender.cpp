@@ -202,6 +202,17 @@ private slots:
         QTest::newRow("no data") << "c.txt" << QByteArray("stepdata=___1||2,");
         QTest::newRow("no stored copy") << "d.fav" << QByteArray("\x0a\x0b\x01\x01", 4);
         QTest::newRow("empty") << "e.dra" << QByteArray();
+        // A timeline that starts late: nothing is found at time 0, so nothing ever draws.
+        Recording late = SampleRecordings::strokes();
+        for (auto& list : late.arrDraw) {
+            for (const auto& point : *list.points) {
+                point->setTime(point->time + 5);
+            }
+        }
+        for (double& start : late.arrTimeTool) {
+            start += 5;
+        }
+        QTest::newRow("timeline gap") << "f.dra" << *DraWriter::reply(late);
     }
 
     void badRecordingExitsTwoWithOneLine()
