@@ -1,6 +1,6 @@
 #include "devtools/sample-generator/BrushImages.h"
 
-#include "devtools/sample-generator/Sketch.h"
+#include "devtools/sample-generator/Wobble.h"
 
 #include <algorithm>
 #include <cmath>

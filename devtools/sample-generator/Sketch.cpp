@@ -19,14 +19,6 @@ constexpr double PAPER = 0xfffdf6;
 
 } // namespace
 
-double Wobble::next()
-{
-    m_state ^= m_state << 13;
-    m_state ^= m_state >> 17;
-    m_state ^= m_state << 5;
-    return double(m_state % 20001u) / 10000.0 - 1.0;
-}
-
 Sketch::Sketch(int width, int height, bool rich, std::uint32_t seed)
     : m_width(width), m_height(height), m_rich(rich), m_wobble(seed)
 {

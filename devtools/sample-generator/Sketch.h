@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devtools/sample-generator/Wobble.h"
 #include "devtools/writers/Recording.h"
 
 #include <QList>
@@ -14,17 +15,6 @@ namespace devtools {
 
 // A recorded point path, as a hand would leave it: canvas pixels, in drawing order.
 using Stroke = QList<QPointF>;
-
-// Small deterministic generator (xorshift32), so regenerated samples match byte for byte.
-class Wobble final {
-public:
-    explicit Wobble(std::uint32_t seed) : m_state(seed ? seed : 0x9e3779b9u) {}
-    // A number in [-1, 1).
-    double next();
-
-private:
-    std::uint32_t m_state;
-};
 
 // Builds a recording the way a person draws it: tool uses in order on the sketch or the
 // drawing layer, points numbered on one timeline, steps ended where the artist pauses.
