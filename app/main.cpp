@@ -44,7 +44,9 @@ int main(int argc, char** argv)
     auto* application = new shell::Kyv_TutorialMobile(&window);
     window.setCentralWidget(application);
     window.resize(kPhoneLong, kPhoneShort);
-    runtime.setMainWindow(&window);
+    // The phone-sized window stands for the phone's display: full-screen requests of the
+    // screens are kept and announced by the runtime, but the desktop window is not given to
+    // it, so it keeps its size instead of covering the whole monitor.
     runtime.followApplicationState();
     window.show();
 

@@ -325,6 +325,8 @@ void TutorialView::viewDeactivateHandler()
 void TutorialView::dropLoads()
 {
     ++m_load;
+    // What is held from here on belongs to the next load's tutorial.
+    m_saveObj.reset();
     if (m_txtReader) {
         m_txtReader->stop();
     }
@@ -522,6 +524,8 @@ void TutorialView::processStr(const QString& str)
                                 {{QStringLiteral("video_id"), text(m_tutorialObj->video_id())}});
         }
         setBusyIndicatorVisible(false);
+        shell::AlertDialog::showDialog(COULD_NOT_LOAD_MESSAGE);
+        emit loadFailed(QStringLiteral("the recording is of an unknown type"));
         return;
     }
     m_txtReader = std::make_unique<TxtReader>();
@@ -553,6 +557,7 @@ void TutorialView::handOver(DecodedRecording recording)
                         std::move(recording.arrDraw), std::move(recording.arrTimeTool),
                         std::move(recording.arrPoint), m_type, recording.fileType);
     afterInitXML();
+    completeFavoriteCopy();
     emit recordingHandedOver();
 }
 
@@ -586,6 +591,7 @@ void TutorialView::saveThumbnailData()
                 }
                 m_saveObj = image;
                 record->setProperty(THUMBNAIL_BITMAP, image);
+                completeFavoriteCopy();
             });
     m_thumbnailLoader->load(QUrl(path));
 }
@@ -662,6 +668,18 @@ void TutorialView::saveTutorial()
         }
     } else if (xmlFile.endsWith(QLatin1String(".txt"))) {
         manager.saveTutorialOld(*m_tutorialObj, m_currentStr, thumbnailForCopy());
+    }
+}
+
+void TutorialView::completeFavoriteCopy()
+{
+    // A favourite added before its recording and thumbnail had both arrived gets its copy
+    // once they have.
+    if (!m_isFavorited || !m_saveObj || m_recordingVideoId != m_tutorialObj->video_id()) {
+        return;
+    }
+    if (!browse::FavoritesManager::getInstance().loadTutorial(text(m_tutorialObj->video_id()))) {
+        saveTutorial();
     }
 }
 

@@ -167,6 +167,7 @@ private:
     void makeCorrectionToTutorialSize();
     void checkFavorited();
     void saveTutorial();
+    void completeFavoriteCopy();
     QImage thumbnailForCopy() const;
 
     // Readers.

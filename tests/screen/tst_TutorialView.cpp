@@ -57,6 +57,7 @@ private slots:
     void favouriteIsStoredAndReplaysOffline_data();
     void favouriteIsStoredAndReplaysOffline();
     void offlineFavouriteToggleChangesNothing();
+    void favouriteAddedBeforeTheRecordingGetsItsCopyLater();
     void builtInOfflineTutorialsOpenWithoutAServer();
     void shareUsesTheDialogOrTheShareIntent();
     void firstRunHintsShowOnce();
@@ -351,6 +352,8 @@ void tst_TutorialView::favouriteIsStoredAndReplaysOffline()
     QFETCH(QString, videoId);
     QFETCH(QString, member);
 
+    // The built-in favourites are in the list from the first run on.
+    const qsizetype builtIn = browse::FavoritesManager::getInstance().favorites()->size();
     const catalogue::OutputPtr record = recordFromServer(videoId);
     TutorialView* view = push(record);
     QVERIFY(waitForFirstRender(view));
@@ -364,8 +367,8 @@ void tst_TutorialView::favouriteIsStoredAndReplaysOffline()
     QVERIFY(view->favoritedImage()->isVisibleTo(view));
     auto& manager = browse::FavoritesManager::getInstance();
     QVERIFY(manager.favorites().has_value());
-    QCOMPARE(manager.favorites()->size(), 1);
-    QCOMPARE(manager.favorites()->first()->video_id(), std::optional<QString>(videoId));
+    QCOMPARE(manager.favorites()->size(), builtIn + 1);
+    QCOMPARE(manager.favorites()->last()->video_id(), std::optional<QString>(videoId));
     const auto& favorited = m_state->analytics->entries.last();
     QCOMPARE(favorited.name, TutorialView::FAVORITED_EVENT);
     QCOMPARE(favorited.params.value("video_id").toString(), videoId);
@@ -393,8 +396,7 @@ void tst_TutorialView::favouriteIsStoredAndReplaysOffline()
     m_app->resize(960, 640);
     m_app->show();
     settleServerLog();
-    const catalogue::OutputPtr stored =
-        browse::FavoritesManager::getInstance().favorites()->first();
+    const catalogue::OutputPtr stored = browse::FavoritesManager::getInstance().favorites()->last();
     TutorialView* replay = push(stored, true);
     QVERIFY(waitForFirstRender(replay));
     QCOMPARE(replay->tutorial()->renderCanvas(), online);
@@ -419,7 +421,7 @@ void tst_TutorialView::favouriteIsStoredAndReplaysOffline()
     // Removing it while online deletes the copy and the mark.
     offline->onFavorite();
     QVERIFY(!offline->isFavorited());
-    QCOMPARE(browse::FavoritesManager::getInstance().favorites()->size(), 0);
+    QCOMPARE(browse::FavoritesManager::getInstance().favorites()->size(), builtIn);
     QVERIFY(!browse::FavoritesManager::getInstance().loadTutorial(videoId).has_value());
 
     m_app.reset();
@@ -428,13 +430,14 @@ void tst_TutorialView::favouriteIsStoredAndReplaysOffline()
 
 void tst_TutorialView::offlineFavouriteToggleChangesNothing()
 {
+    const qsizetype builtIn = browse::FavoritesManager::getInstance().favorites()->size();
     TutorialView* view = push(recordFromServer("2003"));
     QVERIFY(waitForFirstRender(view));
     m_state->network->setOverride(false);
     view->onFavorite();
     QCOMPARE(m_state->alertMessage(), TutorialView::OFFLINE_FAVORITES_MESSAGE);
     QVERIFY(!view->isFavorited());
-    QCOMPARE(browse::FavoritesManager::getInstance().favorites()->size(), 0);
+    QCOMPARE(browse::FavoritesManager::getInstance().favorites()->size(), builtIn);
     shell::AlertDialog::closeDialog();
 
     // Removing while offline is refused the same way.
@@ -445,8 +448,33 @@ void tst_TutorialView::offlineFavouriteToggleChangesNothing()
     view->onFavorite();
     QCOMPARE(m_state->alertMessage(), TutorialView::OFFLINE_FAVORITES_MESSAGE);
     QVERIFY(view->isFavorited());
-    QCOMPARE(browse::FavoritesManager::getInstance().favorites()->size(), 1);
+    QCOMPARE(browse::FavoritesManager::getInstance().favorites()->size(), builtIn + 1);
     QVERIFY(browse::FavoritesManager::getInstance().loadTutorial("2003").has_value());
+}
+
+void tst_TutorialView::favouriteAddedBeforeTheRecordingGetsItsCopyLater()
+{
+    TutorialView* view = push(recordFromServer("2001"));
+    view->onFavorite();
+    QVERIFY(view->isFavorited());
+    auto& manager = browse::FavoritesManager::getInstance();
+    QVERIFY(!manager.loadTutorial("2001").has_value());
+    QVERIFY(waitForFirstRender(view));
+    QVERIFY(runUntil(*m_time, [&] { return manager.loadTutorial("2001").has_value(); }));
+    const auto copy = manager.loadTutorial("2001");
+    QCOMPARE((*copy)["bytes"].toByteArray(), recordingBytes(redAndBlue()));
+    QCOMPARE((*copy)["thumbnailBitmapData"]["width"].toNumber(), 8.0);
+
+    // The next tutorial on the same screen is not stored with what this one held.
+    QVERIFY(manager.favorites()->last()->video_id() == std::optional<QString>("2001"));
+    view->onTutorialSelected(recordFromServer("2003"));
+    QVERIFY(!view->saveObj().has_value());
+    QVERIFY(!view->isFavorited());
+    view->onFavorite();
+    QVERIFY(!manager.loadTutorial("2003").has_value());
+    QVERIFY(waitForFirstRender(view));
+    QVERIFY(runUntil(*m_time, [&] { return manager.loadTutorial("2003").has_value(); }));
+    QCOMPARE((*manager.loadTutorial("2003"))["bytes"].toByteArray(), recordingBytes(green()));
 }
 
 void tst_TutorialView::builtInOfflineTutorialsOpenWithoutAServer()
@@ -468,6 +496,14 @@ void tst_TutorialView::builtInOfflineTutorialsOpenWithoutAServer()
         QVERIFY2(waitForFirstRender(view), qPrintable(id));
         const QImage canvas = view->tutorial()->renderCanvas();
         QVERIFY(!canvas.isNull());
+        // Something is drawn: not every pixel is the one of the top left corner.
+        bool drawn = false;
+        for (int y = 0; y < canvas.height() && !drawn; y += 3) {
+            for (int x = 0; x < canvas.width() && !drawn; x += 3) {
+                drawn = canvas.pixel(x, y) != canvas.pixel(0, 0);
+            }
+        }
+        QVERIFY2(drawn, qPrintable(id));
         QVERIFY2(m_state->alertMessage().isEmpty(), qPrintable(m_state->alertMessage()));
         m_app->mainNav()->popView();
         opened << id;

@@ -26,6 +26,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace shell {
@@ -262,9 +263,10 @@ bool Kyv_TutorialMobile::isIOS7OrLater()
     if (words.size() < 3) {
         return false;
     }
-    bool ok = false;
-    const double version = words.at(2).toDouble(&ok);
-    return ok && version >= 7;
+    // "7.1.2" reads as 7.1, as a decimal number read from the front of the word.
+    static const QRegularExpression leadingNumber(QStringLiteral("^\\d+(\\.\\d+)?"));
+    const auto match = leadingNumber.match(words.at(2));
+    return match.hasMatch() && match.captured(0).toDouble() >= 7;
 }
 
 void Kyv_TutorialMobile::doCorrectionToStatusBar()

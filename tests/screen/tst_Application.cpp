@@ -1,0 +1,215 @@
+#include "ScreenFixture.h"
+
+#include "shell/DebugHelper.h"
+#include "shell/application/Kyv_TutorialMobile.h"
+
+#include "platform/amf3/ClassAliases.h"
+#include "platform/core/UncaughtError.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/ui/ViewNavigator.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using namespace screenfixture;
+using shell::Kyv_TutorialMobile;
+
+// The application object's first part: class names, deep-link parsing, the uncaught-error
+// handler and the status-bar offsets.
+class tst_Application : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void registersTheRecordClassNamesWhenMade();
+    void deepLinkVideoId_data();
+    void deepLinkVideoId();
+    void reservedStoreKeysOpenNothing();
+    void completionStartsAnalyticsAndTheStores();
+    void storeBuildReportsUncaughtErrorsToAnalytics();
+    void otherBuildsShowUncaughtErrorsAndLogThem();
+    void statusBarOffsets_data();
+    void statusBarOffsets();
+
+private:
+    std::unique_ptr<AppState> m_state;
+};
+
+void tst_Application::init()
+{
+    m_state = std::make_unique<AppState>(QStringLiteral("http://127.0.0.1:9"));
+}
+
+void tst_Application::cleanup()
+{
+    platform::device::Runtime::instance().clearOverrides();
+    m_state.reset();
+}
+
+void tst_Application::registersTheRecordClassNamesWhenMade()
+{
+    auto& aliases = platform::amf3::ClassAliases::shared();
+    aliases.clear();
+    Kyv_TutorialMobile app;
+    QCOMPARE(aliases.classNameFor("output"), catalogue::Output::className());
+    QVERIFY(aliases.hasAlias("Ascript.TypeTool"));
+    QVERIFY(aliases.hasAlias("Ascript.TypeDrawAll"));
+    QCOMPARE(aliases.aliasFor(aliases.classNameFor("Ascript.TypeTool")),
+             QString("Ascript.TypeTool"));
+}
+
+void tst_Application::deepLinkVideoId_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("videoId"); // null: nothing opens
+
+    QTest::newRow("id") << QStringList{"com.quillomere.tutorials://1001"} << "1001";
+    QTest::newRow("text before") << QStringList{"x:com.quillomere.tutorials://1001"} << "1001";
+    QTest::newRow("trailing slash kept")
+        << QStringList{"com.quillomere.tutorials://1001/"} << "1001/";
+    QTest::newRow("query kept") << QStringList{"com.quillomere.tutorials://12?a=b&c"} << "12?a=b&c";
+    QTest::newRow("first occurrence")
+        << QStringList{"com.quillomere.tutorials://7com.quillomere.tutorials://8"}
+        << "7com.quillomere.tutorials://8";
+    QTest::newRow("no id") << QStringList{"com.quillomere.tutorials://"} << QString();
+    QTest::newRow("no scheme") << QStringList{"http://example.org/1001"} << QString();
+    QTest::newRow("scheme only in second argument")
+        << QStringList{"--x", "com.quillomere.tutorials://1"} << QString();
+    QTest::newRow("no arguments") << QStringList{} << QString();
+}
+
+void tst_Application::deepLinkVideoId()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, videoId);
+    const auto id = Kyv_TutorialMobile::deepLinkVideoId(arguments);
+    if (videoId.isNull()) {
+        QVERIFY(!id.has_value());
+    } else {
+        QCOMPARE(id, std::optional<QString>(videoId));
+    }
+}
+
+void tst_Application::reservedStoreKeysOpenNothing()
+{
+    Kyv_TutorialMobile app;
+    shell::Config::getInstance().setApiToken(QStringLiteral("t"));
+    app.invokeHandler({"com.quillomere.tutorials://favorites"});
+    app.invokeHandler({"com.quillomere.tutorials://firstTimeUser"});
+    QCOMPARE(app.detailsRequest().pendingCount(), 0);
+    app.invokeHandler({"com.quillomere.tutorials://1001"});
+    QCOMPARE(app.detailsRequest().pendingCount(), 1);
+}
+
+void tst_Application::completionStartsAnalyticsAndTheStores()
+{
+    Kyv_TutorialMobile app;
+    QVERIFY(!app.dispatcher());
+    app.applicationCompleteHandler();
+    QVERIFY(app.isComplete());
+    QVERIFY(app.dispatcher());
+    QVERIFY(app.isOnline());
+    QCOMPARE(m_state->analytics->entries.size(), 2);
+    QCOMPARE(m_state->analytics->entries.at(0).kind, QString("session"));
+    QCOMPARE(m_state->analytics->entries.at(1).name, QString("inited"));
+    QVERIFY(browse::FavoritesManager::getInstance().favorites().has_value());
+
+    // Without the service the start is skipped.
+    Kyv_TutorialMobile second;
+    m_state->analytics->entries.clear();
+    m_state->analytics->available = false;
+    second.applicationCompleteHandler();
+    QVERIFY(m_state->analytics->entries.isEmpty());
+}
+
+void tst_Application::storeBuildReportsUncaughtErrorsToAnalytics()
+{
+    Kyv_TutorialMobile app;
+    app.applicationCompleteHandler();
+    platform::core::UncaughtError error;
+    error.type = QStringLiteral("TypeError");
+    error.message = QStringLiteral("boom");
+    error.errorId = 1009;
+    platform::core::reportUncaughtError(error);
+    const auto& entry = m_state->analytics->entries.last();
+    QCOMPARE(entry.kind, QString("error"));
+    QCOMPARE(entry.name, QString("error1009"));
+    const QString message = entry.params.value("message").toString();
+    QVERIFY2(message.startsWith("tutorialId=null message="), qPrintable(message));
+    QVERIFY(message.contains("boom"));
+
+    shell::Config::getInstance().setCurrentTutorialId(QStringLiteral("1001"));
+    platform::core::reportUncaughtError(error);
+    QVERIFY(m_state->analytics->entries.last().params.value("message").toString().startsWith(
+        "tutorialId=1001 message="));
+    QVERIFY(m_state->alertMessage().isEmpty());
+}
+
+void tst_Application::otherBuildsShowUncaughtErrorsAndLogThem()
+{
+    shell::DeploymentSettings settings = shell::Config::deployment();
+    settings.isStoreBuild = false;
+    shell::Config::setDeployment(settings);
+    Kyv_TutorialMobile app;
+    app.show();
+    app.applicationCompleteHandler();
+    shell::DebugHelper* log = shell::DebugHelper::getInstance();
+    const QString before = log->debugText();
+    platform::core::UncaughtError error;
+    error.type = QStringLiteral("RangeError");
+    error.message = QStringLiteral("out of range");
+    platform::core::reportUncaughtError(error);
+    QCOMPARE(log->debugText(), before + error.dump());
+    QCOMPARE(m_state->alertMessage(), error.dump());
+    for (const auto& entry : m_state->analytics->entries) {
+        QVERIFY(entry.kind != "error");
+    }
+    settings.isStoreBuild = true;
+    shell::Config::setDeployment(settings);
+}
+
+void tst_Application::statusBarOffsets_data()
+{
+    QTest::addColumn<QString>("platformVersion");
+    QTest::addColumn<QString>("osName");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<double>("padding");
+
+    QTest::newRow("desktop") << "Desktop Linux 6.1"
+                             << "Debian GNU/Linux 12" << 960 << 0.0;
+    QTest::newRow("iOS 6") << "IOS 6,1,0"
+                           << "iPhone OS 6.1" << 960 << 0.0;
+    QTest::newRow("iOS 7 tall") << "IOS 7,0,0"
+                                << "iPhone OS 7.0" << 960 << 40.0;
+    QTest::newRow("iOS 7 short") << "IOS 7,0,0"
+                                 << "iPhone OS 7.0" << 959 << 20.0;
+    QTest::newRow("iOS 7.1.2") << "IOS 7,1,2"
+                               << "iPhone OS 7.1.2" << 640 << 20.0;
+}
+
+void tst_Application::statusBarOffsets()
+{
+    QFETCH(QString, platformVersion);
+    QFETCH(QString, osName);
+    QFETCH(int, height);
+    QFETCH(double, padding);
+
+    auto& runtime = platform::device::Runtime::instance();
+    runtime.setPlatformVersion(platformVersion);
+    runtime.setOsName(osName);
+    runtime.setScreenDpi(160);
+    Kyv_TutorialMobile app;
+    app.resize(640, height);
+    app.applicationCompleteHandler();
+    QCOMPARE(app.actionBarPaddingTop(), padding);
+    QCOMPARE(app.mainNav()->y(), int(padding));
+    app.hideStatusBar();
+    QCOMPARE(app.mainNav()->y(), 0);
+    app.showStatusBar();
+    QCOMPARE(app.mainNav()->y(), int(padding));
+}
+
+QTEST_MAIN(tst_Application)
+#include "tst_Application.moc"
