@@ -1,11 +1,16 @@
 #include "devtools/sample-generator/SampleGenerator.h"
 
 #include "catalogue/Output.h"
+#include "drawing/BrushCache.h"
 #include "drawing/ToolNames.h"
+#include "player/BrushList.h"
 #include "player/DraReader.h"
+#include "player/Tutorial.h"
+#include "player/TxtReader.h"
 
 #include "platform/amf3/ClassAliases.h"
 #include "platform/amf3/Reader.h"
+#include "platform/timing/VirtualTime.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -74,6 +79,25 @@ QStringList toolNamesOf(const QString& videoId, const QString& format)
         names << tool.name;
     }
     return names;
+}
+
+// A sample recording as the site serves it, read by the app's readers.
+std::optional<player::DecodedRecording> readSample(platform::timing::VirtualTime& time,
+                                                   const QString& file)
+{
+    std::optional<player::DecodedRecording> out;
+    const QByteArray content = contentOf(sourceDir() + QStringLiteral("/samples/site/") + file);
+    if (file.endsWith(QLatin1String(".dra"))) {
+        player::DraReader reader;
+        reader.setOnLoaded([&](player::DecodedRecording r) { out = std::move(r); });
+        reader.processBytes(*player::DraReader::inflate(content));
+    } else {
+        player::TxtReader reader(time.scheduler());
+        reader.setOnLoaded([&](player::DecodedRecording r) { out = std::move(r); });
+        reader.processStr(QString::fromUtf8(content));
+        time.advance(5000);
+    }
+    return out;
 }
 
 } // namespace
@@ -145,6 +169,46 @@ private slots:
         all << drawing::ToolNames::CLEAR;
         for (const QString& name : all) {
             QVERIFY2(seen.contains(name), qPrintable(name));
+        }
+    }
+
+    void everySamplePlaysStepByStepToTheEnd()
+    {
+        // The brush images the site serves, as the brush tools would load them.
+        const QStringList arrBrush = *player::BrushList::readAppList();
+        const QStringList entries = *player::BrushList::readFile(
+            sourceDir() + QStringLiteral("/assets/brush.xml"), QString());
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            drawing::BrushCache::store(
+                arrBrush[i],
+                QImage(sourceDir() + QStringLiteral("/samples/site/quorvex/") + entries[i]));
+        }
+        for (const auto& value : tutorials()) {
+            const QString file = value.toObject().value(QStringLiteral("xml_file")).toString();
+            platform::timing::VirtualTime time;
+            const auto recording = readSample(time, file);
+            QVERIFY2(recording, qPrintable(file));
+            player::Tutorial tutorial;
+            tutorial.createTypeBrush(arrBrush);
+            tutorial.defaultTimerDelay = 17;
+            tutorial.initXML(recording->width, recording->height, recording->arrTool,
+                             recording->arrDraw, recording->arrTimeTool, recording->arrPoint,
+                             player::Tutorial::MODE_VIEW, recording->fileType);
+            time.advance(10000);
+            QVERIFY2(!tutorial.isDrawingAtOnce(), qPrintable(file));
+            const std::size_t steps = tutorial.getArrPoint().size();
+            QVERIFY2(steps >= 3, qPrintable(file));
+            std::size_t plays = 0;
+            while (!tutorial.reachedTheEnd && time.now() < 30 * 60 * 1000.0) {
+                if (tutorial.btnPlayVisible()) {
+                    tutorial.goPlay();
+                    ++plays;
+                }
+                time.advance(100);
+            }
+            QVERIFY2(tutorial.reachedTheEnd, qPrintable(file));
+            // One Play per step: every step end pauses.
+            QCOMPARE(plays, steps);
         }
     }
 
