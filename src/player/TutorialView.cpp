@@ -144,7 +144,9 @@ void TutorialView::buildLayout()
 
     m_topBar = new QWidget(area);
     m_topBar->setObjectName(QStringLiteral("topBar"));
-    m_topBar->setStyleSheet(QStringLiteral("#topBar { background: rgba(0,0,0,90); }"));
+    m_topBar->setAttribute(Qt::WA_StyledBackground);
+    m_topBar->setStyleSheet(QStringLiteral(
+        "#topBar { background: rgba(0,0,0,90); border-bottom-right-radius: 10px; }"));
     auto* bar = new QHBoxLayout(m_topBar);
     bar->setContentsMargins(6, 4, 6, 4);
     m_backButton = makeButton(QStringLiteral("\u2039 Back"), QStringLiteral("Back"), m_topBar);
@@ -236,9 +238,11 @@ void TutorialView::layoutChildren()
     } else {
         m_tutorialWidget->setGeometry(area);
     }
-    m_topBar->setGeometry(0, 0, area.width(), TOP_BAR_HEIGHT);
+    // The bar leaves the player's step list on the right free.
+    const int barWidth = std::max(0, area.width() - TutorialWidget::LIST_WIDTH - 8);
+    m_topBar->setGeometry(0, 0, barWidth, TOP_BAR_HEIGHT);
     m_showButton->adjustSize();
-    m_showButton->move(area.width() - m_showButton->width() - 6, 4);
+    m_showButton->move(std::max(0, barWidth - m_showButton->width() - 6), 4);
     const QSize busy = m_busyIndicator->sizeHint();
     m_busyIndicator->setGeometry((area.width() - busy.width()) / 2,
                                  (area.height() - busy.height()) / 2, busy.width(), busy.height());

@@ -59,6 +59,7 @@ private slots:
     void offlineFavouriteToggleChangesNothing();
     void favouriteAddedBeforeTheRecordingGetsItsCopyLater();
     void builtInOfflineTutorialsOpenWithoutAServer();
+    void theRunScriptsSampleTutorialPlays();
     void shareUsesTheDialogOrTheShareIntent();
     void firstRunHintsShowOnce();
     void playAndBackLogTheirAnalyticsAndReturnTheMode();
@@ -509,6 +510,45 @@ void tst_TutorialView::builtInOfflineTutorialsOpenWithoutAServer()
         opened << id;
     }
     QCOMPARE(opened.size(), 5);
+}
+
+void tst_TutorialView::theRunScriptsSampleTutorialPlays()
+{
+    // scripts/run serves samples/ and opens this id.
+    const QString samples = qEnvironmentVariable("TUTORIALS_SOURCE_DIR") + "/samples";
+    QFile settings(samples + "/catalogue.json");
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    const QString key =
+        QJsonDocument::fromJson(settings.readAll()).object().value("api_key").toString();
+    testsupport::CatalogueServerProcess server(samples, QString());
+    QVERIFY2(server.start(), qPrintable(server.failure()));
+    m_app.reset();
+    m_state = std::make_unique<AppState>(server.origin());
+    shell::DeploymentSettings deployment = shell::Config::deployment();
+    deployment.API_KEY = key;
+    shell::Config::setDeployment(deployment);
+    m_app = std::make_unique<shell::Kyv_TutorialMobile>();
+    m_app->mainNav()->setTransitionsEnabled(false);
+    m_app->resize(960, 640);
+    m_app->show();
+    m_app->applicationCompleteHandler();
+
+    TutorialView* view = openThroughDeepLink("1001");
+    QVERIFY(view);
+    QVERIFY(runUntil(
+        *m_time,
+        [&] {
+            return (view->tutorial() && view->tutorialLoaded() &&
+                    !view->tutorial()->isDrawingAtOnce() && !view->busyIndicatorVisible()) ||
+                   !m_state->alertMessage().isEmpty();
+        },
+        30000, 17));
+    QVERIFY2(m_state->alertMessage().isEmpty(), qPrintable(m_state->alertMessage()));
+    QVERIFY(view->tutorial()->getEndTime() > 0);
+    QVERIFY(!view->tutorial()->steps().isEmpty());
+    if (qEnvironmentVariableIsSet("TUTORIALS_SCREEN_SHOT")) {
+        m_app->grab().save(qEnvironmentVariable("TUTORIALS_SCREEN_SHOT"));
+    }
 }
 
 void tst_TutorialView::shareUsesTheDialogOrTheShareIntent()

@@ -64,7 +64,9 @@ Kyv_TutorialMobile::Kyv_TutorialMobile(QWidget* parent)
     registerClassAliases(platform::amf3::ClassAliases::shared());
     connect(&Runtime::instance(), &Runtime::invoke, this, &Kyv_TutorialMobile::invokeHandler);
 
-    setStyleSheet(QStringLiteral("background: white;"));
+    setObjectName(QStringLiteral("application"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#application { background: white; }"));
     m_logoImage->setTextFormat(Qt::PlainText);
     m_logoImage->setAlignment(Qt::AlignCenter);
     m_logoImage->setStyleSheet(QStringLiteral(
