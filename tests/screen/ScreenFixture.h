@@ -198,6 +198,13 @@ public:
         QJsonObject noFile = record("2005", "No Recording", QString(), "500");
         noFile.remove(QStringLiteral("xml_file"));
         tutorials.append(noFile);
+        // Four more, so that the next-tutorial list is longer than the six previews.
+        for (int i = 6; i <= 9; ++i) {
+            const QString id = QStringLiteral("200%1").arg(i);
+            tutorials.append(record(id, QStringLiteral("Green Again %1").arg(i),
+                                    "recordings/2003.dra", QString::number(500 - i)));
+            thumbnail().save(root.filePath(QStringLiteral("site/thumbnails/%1.png").arg(id)));
+        }
         writeJson(QStringLiteral("tutorials.json"), tutorials);
     }
 

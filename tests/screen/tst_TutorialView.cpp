@@ -2,6 +2,8 @@
 
 #include "device/ShareDialog.h"
 #include "player/FingerHintPictures.h"
+#include "player/PlayListEvent.h"
+#include "player/TutorialEvent.h"
 #include "player/TutorialPreviewImage.h"
 #include "player/TutorialWidget.h"
 #include "shell/application/Kyv_TutorialMobile.h"
@@ -65,6 +67,9 @@ private slots:
     void playAndBackLogTheirAnalyticsAndReturnTheMode();
     void aCoveredScreenIgnoresLateReplies();
     void controlsToggle();
+    void busyIndicatorFollowsThePlayer_data();
+    void busyIndicatorFollowsThePlayer();
+    void nextTutorialsAreRebuiltAtEachEndAndClosedByATap();
     void hintPicturesAreCurrent();
 
 private:
@@ -229,14 +234,14 @@ void tst_TutorialView::deepLinkOpensPlaysAndOffersNextTutorials()
     QCOMPARE(request->value("params").toObject().value("page").toString(), QString("1"));
     QCOMPARE(request->value("params").toObject().value("token").toString(), QString("***"));
     QVERIFY(!request->value("params").toObject().contains("cat_id"));
-    QCOMPARE(view->nextTutorials()->size(), 5);
+    QCOMPARE(view->nextTutorials()->size(), 9);
 
-    // The previews: five, three and two, shown 3000 ms after the end.
-    QCOMPARE(view->previews().size(), 5);
+    // The previews: the first six of nine, three a row, shown 3000 ms after the end.
+    QCOMPARE(view->previews().size(), 6);
     QCOMPARE(view->nextTutorialsFirstLine()->findChildren<player::TutorialPreviewImage*>().size(),
              3);
     QCOMPARE(view->nextTutorialsSecondLine()->findChildren<player::TutorialPreviewImage*>().size(),
-             2);
+             3);
     QVERIFY(!view->nextTutorialsGroup()->isVisible());
     m_time->advance(TutorialView::NEXT_TUTORIALS_DELAY_MS - 100);
     QVERIFY(!view->nextTutorialsGroup()->isVisible());
@@ -697,6 +702,64 @@ void tst_TutorialView::controlsToggle()
     QVERIFY(view->topBar()->isVisibleTo(view));
     QVERIFY(!view->showButton()->isVisibleTo(view));
     QVERIFY(view->tutorial()->controlsVisible());
+}
+
+void tst_TutorialView::busyIndicatorFollowsThePlayer_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<bool>("after");
+    QTest::newRow("play") << player::TutorialEvent::ON_PLAY << true << false;
+    QTest::newRow("step done") << player::TutorialEvent::ON_STEP_DONE << true << false;
+    QTest::newRow("fast redraw") << player::TutorialEvent::ON_START_PLAY_TOOL << false << true;
+    QTest::newRow("pause") << player::TutorialEvent::ON_PAUSE << true << true;
+    QTest::newRow("pause while idle") << player::TutorialEvent::ON_PAUSE << false << false;
+}
+
+void tst_TutorialView::busyIndicatorFollowsThePlayer()
+{
+    QFETCH(QString, event);
+    QFETCH(bool, before);
+    QFETCH(bool, after);
+    TutorialView* view = push(recordFromServer("2003"));
+    QVERIFY(waitForFirstRender(view));
+    view->setBusyIndicatorVisible(before);
+    emit view->tutorial()->tutorialEvent(player::TutorialEvent(event));
+    QCOMPARE(view->busyIndicatorVisible(), after);
+    QCOMPARE(view->busyIndicator()->isVisibleTo(view), after);
+}
+
+void tst_TutorialView::nextTutorialsAreRebuiltAtEachEndAndClosedByATap()
+{
+    TutorialView* view = push(recordFromServer("2001"));
+    QVERIFY(waitForFirstRender(view));
+    // No list yet: the end of playback shows nothing.
+    view->showNextTutorials();
+    QVERIFY(view->previews().isEmpty());
+    m_time->advance(TutorialView::NEXT_TUTORIALS_DELAY_MS + 1);
+    QVERIFY(!view->nextTutorialsGroup()->isVisible());
+
+    // Without a token the site answers with an error: an empty list, and still nothing.
+    emit view->tutorial()->playListEvent(
+        player::PlayListEvent(player::PlayListEvent::GO_PLAYLIST, {}, {}));
+    QVERIFY(runUntil(*m_time, [&] { return view->nextTutorials().has_value(); }));
+    QVERIFY(view->nextTutorials()->isEmpty());
+    view->showNextTutorials();
+    QVERIFY(view->previews().isEmpty());
+
+    // Each "go_playlist" asks again; each reply replaces the list.
+    m_app->getToken([] {});
+    QVERIFY(runUntil(*m_time, [&] { return shell::Config::getInstance().apiToken().has_value(); }));
+    emit view->tutorial()->playListEvent(
+        player::PlayListEvent(player::PlayListEvent::GO_PLAYLIST, {}, {}));
+    QVERIFY(runUntil(*m_time, [&] { return !view->nextTutorials()->isEmpty(); }));
+    view->showNextTutorials();
+    view->showNextTutorials();
+    QCOMPARE(view->previews().size(), 6);
+    m_time->advance(TutorialView::NEXT_TUTORIALS_DELAY_MS + 1);
+    QVERIFY(view->nextTutorialsGroup()->isVisible());
+    QTest::mouseClick(view->nextTutorialsGroup(), Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(!view->nextTutorialsGroup()->isVisible());
 }
 
 void tst_TutorialView::hintPicturesAreCurrent()
