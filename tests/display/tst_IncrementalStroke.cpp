@@ -1,6 +1,7 @@
 #include "DisplayFixture.h"
 
 #include "platform/display/BitmapData.h"
+#include "platform/display/GraphicsRaster.h"
 
 #include <QPainterPath>
 #include <QtTest>
@@ -62,6 +63,10 @@ private slots:
     void clearStartsAgain();
     void redrawnEachTickMatchesOneDraw();
     void tracedFillMatchesOneDraw();
+    void packedAndDroppedRastersPaintTheSamePixels_data();
+    void packedAndDroppedRastersPaintTheSamePixels();
+    void packedStrokeDrawnOnMatchesOneDraw();
+    void strokeFarFromTheOriginLooksTheSame();
 };
 
 void tst_IncrementalStroke::appendedTicksMatchOneDraw_data()
@@ -263,6 +268,181 @@ void tst_IncrementalStroke::tracedFillMatchesOneDraw()
     const QImage closed = renderToImage(*animated);
     QCOMPARE(compare(closed, renderToImage(*instant)).pixels, 0);
     QVERIFY(alphaAt(closed, int(points[0].x()), int(points[0].y())) > 0);
+}
+
+namespace {
+
+// Sets the raster budgets for one test and puts the usual ones back after it.
+class Budgets final {
+public:
+    Budgets(std::size_t working, std::size_t packed)
+        : m_previous(GraphicsRaster::setBudgets(working, packed))
+    {
+    }
+    ~Budgets() { GraphicsRaster::setBudgets(m_previous.first, m_previous.second); }
+
+private:
+    std::pair<std::size_t, std::size_t> m_previous;
+};
+
+// A canvas of mixed shapes: a settled run below a half-transparent live one, an open fill, a
+// blurred stroke (as the airbrush draws it) and a scaled child.
+std::unique_ptr<Container> mixedCanvas()
+{
+    auto canvas = std::make_unique<Container>();
+    const std::vector<QPointF> points = wigglyPoints(300);
+    auto two = strokeShape(7, 0x2266cc, 1.0);
+    two->graphics().moveTo(points[0].x(), points[0].y());
+    for (std::size_t i = 1; i < 150; ++i) {
+        two->graphics().lineTo(points[i].x(), points[i].y());
+    }
+    two->graphics().lineStyle(5, 0xcc3300, 0.5);
+    for (std::size_t i = 150; i < points.size(); ++i) {
+        two->graphics().lineTo(points[i].x() + 15, points[i].y());
+    }
+    canvas->addChild(two);
+    auto fill = std::make_shared<Shape>();
+    fill->graphics().beginFill(0x33aa55, 0.7);
+    fill->graphics().moveTo(200, 40);
+    fill->graphics().lineTo(320, 60);
+    fill->graphics().lineTo(260, 180);
+    canvas->addChild(fill);
+    auto air = strokeShape(8, 0x993399, 1.0);
+    air->setFilters({BlurFilter(10, 10, 2)});
+    air->setAlpha(0.6);
+    air->graphics().moveTo(30, 200);
+    for (std::size_t i = 0; i < 120; ++i) {
+        air->graphics().lineTo(30 + 2.5 * double(i), 200 + 30 * std::sin(double(i) / 9));
+    }
+    canvas->addChild(air);
+    auto scaled = strokeShape(3, 0x000000, 1.0);
+    scaled->setScale(1.5, 1.25);
+    scaled->setPosition(0.5, 0.25);
+    scaled->graphics().moveTo(10, 10);
+    scaled->graphics().curveTo(120, 20, 60, 150);
+    canvas->addChild(scaled);
+    return canvas;
+}
+
+} // namespace
+
+void tst_IncrementalStroke::packedAndDroppedRastersPaintTheSamePixels_data()
+{
+    QTest::addColumn<bool>("dropped");
+    QTest::addColumn<QTransform>("view");
+    QTest::newRow("packed") << false << QTransform();
+    QTest::newRow("packed, scaled canvas") << false << QTransform(1.6, 0, 0, 1.0667, 10.25, 3.5);
+    QTest::newRow("dropped") << true << QTransform();
+    QTest::newRow("dropped, scaled canvas") << true << QTransform(1.6, 0, 0, 1.0667, 10.25, 3.5);
+}
+
+void tst_IncrementalStroke::packedAndDroppedRastersPaintTheSamePixels()
+{
+    QFETCH(bool, dropped);
+    QFETCH(QTransform, view);
+    const QSize size(560, 420);
+    const QImage kept = renderToImage(*mixedCanvas(), size, Qt::white, view);
+
+    // With no room for full images every raster but the last painted is packed (and with no
+    // room for packed tiles either, dropped and rasterised again on the next paint).
+    const Budgets budgets(1, dropped ? 1 : std::size_t(1) << 30);
+    const auto canvas = mixedCanvas();
+    QImage first = renderToImage(*canvas, size, Qt::white, view);
+    QCOMPARE(compare(first, kept).pixels, 0);
+    if (!dropped) {
+        QVERIFY(GraphicsRaster::heldBytes().second > 0);
+    }
+    for (int repaint = 0; repaint < 2; ++repaint) {
+        const QImage again = renderToImage(*canvas, size, Qt::white, view);
+        QCOMPARE(compare(again, kept).pixels, 0);
+    }
+    // A packed raster paints only its tiles that hold pixels: much less than the full images.
+    if (!dropped) {
+        QVERIFY(GraphicsRaster::heldBytes().second < std::size_t(size.width()) * size.height() * 4);
+    }
+    // Painting through a clip gives the same pixels within it.
+    QImage clipped(size, QImage::Format_ARGB32_Premultiplied);
+    clipped.fill(Qt::white);
+    {
+        QPainter painter(&clipped);
+        painter.setClipRect(QRect(90, 70, 150, 120));
+        painter.setTransform(view);
+        render(painter, *canvas);
+    }
+    QCOMPARE(clipped.copy(90, 70, 150, 120), kept.copy(90, 70, 150, 120));
+}
+
+void tst_IncrementalStroke::packedStrokeDrawnOnMatchesOneDraw()
+{
+    // A stroke packed between ticks (another shape took the working room) and then drawn on
+    // ends with the pixels of the same stroke drawn at once.
+    const std::vector<QPointF> points = wigglyPoints(240);
+    const Budgets budgets(1, std::size_t(1) << 30);
+    Container canvas;
+    auto stroke = strokeShape(6, 0x2266cc, 0.5);
+    auto other = strokeShape(4, 0x000000, 1.0);
+    other->graphics().moveTo(10, 10);
+    other->graphics().lineTo(300, 200);
+    canvas.addChild(stroke);
+    canvas.addChild(other);
+    stroke->graphics().moveTo(points[0].x(), points[0].y());
+    QImage animated;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        stroke->graphics().lineTo(points[i].x(), points[i].y());
+        if (i % 40 == 0) {
+            animated = renderToImage(canvas, QSize(360, 260));
+            animated = renderToImage(canvas, QSize(360, 260)); // now packed
+        }
+    }
+    animated = renderToImage(canvas, QSize(360, 260));
+
+    Container instantCanvas;
+    auto instant = strokeShape(6, 0x2266cc, 0.5);
+    instant->graphics().moveTo(points[0].x(), points[0].y());
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        instant->graphics().lineTo(points[i].x(), points[i].y());
+    }
+    instantCanvas.addChild(instant);
+    auto instantOther = strokeShape(4, 0x000000, 1.0);
+    instantOther->graphics().moveTo(10, 10);
+    instantOther->graphics().lineTo(300, 200);
+    instantCanvas.addChild(instantOther);
+    QCOMPARE(compare(animated, renderToImage(instantCanvas, QSize(360, 260))).pixels, 0);
+}
+
+void tst_IncrementalStroke::strokeFarFromTheOriginLooksTheSame()
+{
+    // The raster covers only the stroke, wherever it lies: a stroke 30,000 pixels away, seen
+    // through a view moved as far, looks like the stroke near the origin.
+    const std::vector<QPointF> points = wigglyPoints(200);
+    auto near = strokeShape(6, 0x2266cc, 0.5);
+    auto far = strokeShape(6, 0x2266cc, 0.5);
+    auto nearAir = strokeShape(6, 0x993399, 1.0);
+    auto farAir = strokeShape(6, 0x993399, 1.0);
+    nearAir->setFilters({BlurFilter(8, 8, 2)});
+    farAir->setFilters({BlurFilter(8, 8, 2)});
+    const QPointF away(30000, -24000);
+    near->graphics().moveTo(points[0].x(), points[0].y());
+    far->graphics().moveTo(points[0].x() + away.x(), points[0].y() + away.y());
+    nearAir->graphics().moveTo(points[0].x(), points[0].y() + 40);
+    farAir->graphics().moveTo(points[0].x() + away.x(), points[0].y() + 40 + away.y());
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        near->graphics().lineTo(points[i].x(), points[i].y());
+        far->graphics().lineTo(points[i].x() + away.x(), points[i].y() + away.y());
+        nearAir->graphics().lineTo(points[i].x(), points[i].y() + 40);
+        farAir->graphics().lineTo(points[i].x() + away.x(), points[i].y() + 40 + away.y());
+    }
+    Container nearCanvas;
+    nearCanvas.addChild(near);
+    nearCanvas.addChild(nearAir);
+    Container farCanvas;
+    farCanvas.addChild(far);
+    farCanvas.addChild(farAir);
+    const QImage expected = renderToImage(nearCanvas, QSize(300, 300));
+    const QImage seen = renderToImage(farCanvas, QSize(300, 300), Qt::transparent,
+                                      QTransform::fromTranslate(-away.x(), -away.y()));
+    QCOMPARE(compare(seen, expected).pixels, 0);
+    QVERIFY(alphaAt(expected, int(points[100].x()), int(points[100].y())) > 0);
 }
 
 QTEST_MAIN(tst_IncrementalStroke)

@@ -2,9 +2,11 @@
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/BoxBlur.h"
 #include "platform/display/TextField.h"
 
 #include <QFontInfo>
+#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace displaytest;
@@ -24,6 +26,8 @@ private slots:
     void drawIntoBitmapSkipsTheContainersOwnTransformAndAlpha();
     void blurredStrokeSpreadsPastItsEdge();
     void blurredLayerSpreadsItsChildren();
+    void boxBlurMatchesAPlainWindowAverage_data();
+    void boxBlurMatchesAPlainWindowAverage();
     void radialGradientFadesToTheRim();
     void linearGradientFollowsItsBox();
     void wordWrappedTextOfKnownPixelSize();
@@ -328,6 +332,118 @@ void tst_Pixels::outlandishCoordinatesDrawWithoutHarm()
     BitmapData copy(100, 100);
     copy.draw(layer);
     QVERIFY(copy.getPixel32(50, 50) != 0);
+}
+
+namespace {
+
+// The box blur written out pixel by pixel: each channel of each pixel the rounded average of a
+// window of n pixels, transparent beyond the edges; rows, then columns, per pass.
+QImage plainBoxBlur(const QImage& input, const BoxBlur& blur)
+{
+    QImage image = input.copy();
+    const int w = image.width();
+    const int h = image.height();
+    auto pass = [&](bool horizontal, int n, int before) {
+        const QImage in = image.copy();
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                int sum[4] = {0, 0, 0, 0};
+                for (int k = -before; k < n - before; ++k) {
+                    const int sx = horizontal ? x + k : x;
+                    const int sy = horizontal ? y : y + k;
+                    if (sx < 0 || sy < 0 || sx >= w || sy >= h) {
+                        continue;
+                    }
+                    const QRgb p = reinterpret_cast<const QRgb*>(in.constScanLine(sy))[sx];
+                    for (int c = 0; c < 4; ++c) {
+                        sum[c] += (p >> (8 * c)) & 0xff;
+                    }
+                }
+                QRgb out = 0;
+                for (int c = 0; c < 4; ++c) {
+                    out |= QRgb((sum[c] + n / 2) / n) << (8 * c);
+                }
+                reinterpret_cast<QRgb*>(image.scanLine(y))[x] = out;
+            }
+        }
+    };
+    for (int p = 0; p < blur.passes; ++p) {
+        const bool mirrored = p % 2 == 1;
+        if (blur.sizeX > 1) {
+            pass(true, blur.sizeX, mirrored ? (blur.sizeX - 1) / 2 : blur.sizeX / 2);
+        }
+        if (blur.sizeY > 1) {
+            pass(false, blur.sizeY, mirrored ? (blur.sizeY - 1) / 2 : blur.sizeY / 2);
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+void tst_Pixels::boxBlurMatchesAPlainWindowAverage_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("sizeX");
+    QTest::addColumn<int>("sizeY");
+    QTest::addColumn<int>("passes");
+    QTest::addColumn<bool>("sparse");
+    QTest::newRow("odd, one pass, dense") << QSize(37, 29) << 5 << 5 << 1 << false;
+    QTest::newRow("even, two passes, sparse") << QSize(150, 90) << 10 << 10 << 2 << true;
+    QTest::newRow("wide box, three passes") << QSize(140, 70) << 20 << 7 << 3 << true;
+    QTest::newRow("box wider than the image") << QSize(12, 9) << 31 << 16 << 2 << false;
+    QTest::newRow("rows only") << QSize(100, 40) << 8 << 1 << 2 << true;
+    QTest::newRow("columns only") << QSize(40, 100) << 1 << 9 << 2 << true;
+    QTest::newRow("largest box") << QSize(300, 20) << 255 << 2 << 1 << false;
+}
+
+void tst_Pixels::boxBlurMatchesAPlainWindowAverage()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, sizeX);
+    QFETCH(int, sizeY);
+    QFETCH(int, passes);
+    QFETCH(bool, sparse);
+    QRandomGenerator random(size.width() * 7919 + sizeX);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (sparse) {
+        // Thin strokes, one touching the edges, the rest far apart: the blur skips the empty
+        // space between them.
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(200, 40, 90, 230), 3));
+        painter.drawLine(QPointF(0, 0), QPointF(size.width(), size.height() / 3.0));
+        painter.setPen(QPen(QColor(10, 250, 30), 1.5));
+        painter.drawLine(QPointF(size.width() - 5, size.height() - 1),
+                         QPointF(size.width() - 1, size.height() - 12));
+        painter.drawPoint(QPointF(size.width() / 2.0, size.height() - 2.0));
+    } else {
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                const int a = int(random.bounded(256));
+                image.setPixel(x, y,
+                               qRgba(int(random.bounded(a + 1)), int(random.bounded(a + 1)),
+                                     int(random.bounded(a + 1)), a));
+            }
+        }
+    }
+    BoxBlur blur;
+    blur.sizeX = sizeX;
+    blur.sizeY = sizeY;
+    blur.passes = passes;
+    const QImage expected = plainBoxBlur(image, blur);
+    blur.apply(image);
+    int differing = 0;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            differing += reinterpret_cast<const QRgb*>(image.constScanLine(y))[x] !=
+                                 reinterpret_cast<const QRgb*>(expected.constScanLine(y))[x]
+                             ? 1
+                             : 0;
+        }
+    }
+    QCOMPARE(differing, 0);
 }
 
 QTEST_MAIN(tst_Pixels)

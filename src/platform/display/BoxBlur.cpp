@@ -19,42 +19,164 @@ int boxSize(double amount, double scale)
     return std::min(255, static_cast<int>(std::lround(value)));
 }
 
-// Averages `count` contiguous pixels into `out` (spaced `outStride` apart) with a window of n
-// pixels starting `before` pixels ahead of each output pixel.
-void blurLine(const std::uint32_t* in, std::uint32_t* out, int count, int outStride, int n,
+// A pixel's four channels spread into 16-bit lanes, so that a window sum of up to 255 pixels
+// adds and subtracts in one integer operation: lanes hold blue, red, green, alpha.
+inline std::uint64_t spread(std::uint32_t p)
+{
+    return std::uint64_t(p & 0x00ff00ffu) | (std::uint64_t((p >> 8) & 0x00ff00ffu) << 32);
+}
+
+// Rounded window average: each lane (sum + n/2) / n, by a reciprocal exact for these ranges.
+struct Divider {
+    std::uint64_t half;
+    std::uint64_t reciprocal;
+
+    explicit Divider(int n)
+        : half(std::uint64_t(n) / 2), reciprocal(((std::uint64_t(1) << 32) + n - 1) / n)
+    {
+    }
+
+    std::uint32_t operator()(std::uint64_t sum) const
+    {
+        const auto lane = [&](int shift) {
+            return static_cast<std::uint32_t>((((sum >> shift) & 0xffffu) + half) * reciprocal >>
+                                              32);
+        };
+        return lane(0) | (lane(32) << 8) | (lane(16) << 16) | (lane(48) << 24);
+    }
+};
+
+// Columns [first, last] of a row that may hold non-transparent pixels; empty when first > last.
+struct Span {
+    int first = 0;
+    int last = -1;
+    bool empty() const { return first > last; }
+};
+
+Span scanRow(const std::uint32_t* row, int w)
+{
+    Span span;
+    int first = 0;
+    while (first < w && row[first] == 0) {
+        ++first;
+    }
+    if (first == w) {
+        return span;
+    }
+    int last = w - 1;
+    while (row[last] == 0) {
+        --last;
+    }
+    span.first = first;
+    span.last = last;
+    return span;
+}
+
+constexpr int kBlock = 64;
+
+// One horizontal pass over every row, touching only the columns a row's content can reach.
+void blurRows(std::uint32_t* bits, int stride, int w, int h, std::vector<Span>& spans, int n,
               int before)
 {
     const int after = n - 1 - before;
-    std::uint32_t sum[4] = {0, 0, 0, 0};
-    auto add = [&](int index, int sign) {
-        if (index < 0 || index >= count) {
-            return;
+    const Divider divide(n);
+    // The row with n transparent pixels of padding on each side: no bounds checks below.
+    std::vector<std::uint32_t> line(static_cast<std::size_t>(w + 2 * n), 0u);
+    std::uint32_t* padded = line.data() + n;
+    for (int y = 0; y < h; ++y) {
+        Span& span = spans[static_cast<std::size_t>(y)];
+        if (span.empty()) {
+            continue;
         }
-        const std::uint32_t p = in[index];
-        if (sign > 0) {
-            sum[0] += p & 0xff;
-            sum[1] += (p >> 8) & 0xff;
-            sum[2] += (p >> 16) & 0xff;
-            sum[3] += p >> 24;
-        } else {
-            sum[0] -= p & 0xff;
-            sum[1] -= (p >> 8) & 0xff;
-            sum[2] -= (p >> 16) & 0xff;
-            sum[3] -= p >> 24;
+        std::uint32_t* row = bits + static_cast<std::ptrdiff_t>(y) * stride;
+        std::copy(row + span.first, row + span.last + 1, padded + span.first);
+        const int from = std::max(0, span.first - after);
+        const int to = std::min(w - 1, span.last + before);
+        std::uint64_t sum = 0;
+        for (int j = from - before; j <= from + after; ++j) {
+            sum += spread(padded[j]);
         }
-    };
-    for (int j = -before; j <= after; ++j) {
-        add(j, 1);
+        for (int i = from; i <= to; ++i) {
+            row[i] = divide(sum);
+            sum += spread(padded[i + after + 1]);
+            sum -= spread(padded[i - before]);
+        }
+        std::fill(padded + span.first, padded + span.last + 1, 0u);
+        span.first = from;
+        span.last = to;
     }
-    const std::uint32_t half = static_cast<std::uint32_t>(n) / 2;
-    const std::uint32_t divisor = static_cast<std::uint32_t>(n);
-    for (int i = 0; i < count; ++i) {
-        out[static_cast<std::ptrdiff_t>(i) * outStride] =
-            ((sum[0] + half) / divisor) | (((sum[1] + half) / divisor) << 8) |
-            (((sum[2] + half) / divisor) << 16) | (((sum[3] + half) / divisor) << 24);
-        add(i - before, -1);
-        add(i + after + 1, 1);
+}
+
+// One vertical pass, in blocks of columns, each over only the rows its content can reach.
+void blurColumns(std::uint32_t* bits, int stride, int w, int h, std::vector<Span>& spans, int n,
+                 int before)
+{
+    const int after = n - 1 - before;
+    const Divider divide(n);
+    std::vector<Span> grown(spans.size());
+    std::vector<std::uint32_t> block;
+    std::uint64_t sums[kBlock];
+    for (int x0 = 0; x0 < w; x0 += kBlock) {
+        const int x1 = std::min(w, x0 + kBlock) - 1;
+        int top = h;
+        int bottom = -1;
+        int left = x1 + 1;
+        int right = x0 - 1;
+        for (int y = 0; y < h; ++y) {
+            const Span& span = spans[static_cast<std::size_t>(y)];
+            if (span.empty() || span.last < x0 || span.first > x1) {
+                continue;
+            }
+            top = std::min(top, y);
+            bottom = y;
+            left = std::min(left, std::max(x0, span.first));
+            right = std::max(right, std::min(x1, span.last));
+        }
+        if (bottom < 0) {
+            continue;
+        }
+        const int width = right - left + 1;
+        const int from = std::max(0, top - after);
+        const int to = std::min(h - 1, bottom + before);
+        // The input rows the outputs read, with transparent rows beyond the content.
+        const int firstRow = from - before;
+        const int rows = (to + after) - firstRow + 1;
+        block.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(width), 0u);
+        for (int y = top; y <= bottom; ++y) {
+            const std::uint32_t* src = bits + static_cast<std::ptrdiff_t>(y) * stride + left;
+            std::copy(src, src + width,
+                      block.data() + static_cast<std::ptrdiff_t>(y - firstRow) * width);
+        }
+        std::fill(sums, sums + width, 0u);
+        for (int r = 0; r < n; ++r) {
+            const std::uint32_t* in = block.data() + static_cast<std::ptrdiff_t>(r) * width;
+            for (int c = 0; c < width; ++c) {
+                sums[c] += spread(in[c]);
+            }
+        }
+        for (int y = from; y <= to; ++y) {
+            std::uint32_t* out = bits + static_cast<std::ptrdiff_t>(y) * stride + left;
+            const std::uint32_t* leaving =
+                block.data() + static_cast<std::ptrdiff_t>(y - before - firstRow) * width;
+            const std::uint32_t* entering = leaving + static_cast<std::ptrdiff_t>(n) * width;
+            for (int c = 0; c < width; ++c) {
+                out[c] = divide(sums[c]);
+                if (y < to) {
+                    sums[c] += spread(entering[c]);
+                    sums[c] -= spread(leaving[c]);
+                }
+            }
+            Span& span = grown[static_cast<std::size_t>(y)];
+            if (span.empty()) {
+                span.first = left;
+                span.last = right;
+            } else {
+                span.first = std::min(span.first, left);
+                span.last = std::max(span.last, right);
+            }
+        }
     }
+    spans.swap(grown);
 }
 
 } // namespace
@@ -76,29 +198,20 @@ void BoxBlur::apply(QImage& image) const
     Q_ASSERT(image.format() == QImage::Format_ARGB32_Premultiplied);
     const int w = image.width();
     const int h = image.height();
-    std::vector<std::uint32_t> line(static_cast<std::size_t>(std::max(w, h)));
     const int stride = static_cast<int>(image.bytesPerLine() / 4);
     auto* bits = reinterpret_cast<std::uint32_t*>(image.bits());
+    std::vector<Span> spans(static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        spans[static_cast<std::size_t>(y)] =
+            scanRow(bits + static_cast<std::ptrdiff_t>(y) * stride, w);
+    }
     for (int pass = 0; pass < passes; ++pass) {
         const bool mirrored = pass % 2 == 1;
         if (sizeX > 1) {
-            const int before = mirrored ? (sizeX - 1) / 2 : sizeX / 2;
-            for (int y = 0; y < h; ++y) {
-                std::uint32_t* row = bits + static_cast<std::ptrdiff_t>(y) * stride;
-                std::copy(row, row + w, line.begin());
-                blurLine(line.data(), row, w, 1, sizeX, before);
-            }
+            blurRows(bits, stride, w, h, spans, sizeX, mirrored ? (sizeX - 1) / 2 : sizeX / 2);
         }
         if (sizeY > 1) {
-            const int before = mirrored ? (sizeY - 1) / 2 : sizeY / 2;
-            for (int x = 0; x < w; ++x) {
-                std::uint32_t* column = bits + x;
-                for (int y = 0; y < h; ++y) {
-                    line[static_cast<std::size_t>(y)] =
-                        column[static_cast<std::ptrdiff_t>(y) * stride];
-                }
-                blurLine(line.data(), column, h, stride, sizeY, before);
-            }
+            blurColumns(bits, stride, w, h, spans, sizeY, mirrored ? (sizeY - 1) / 2 : sizeY / 2);
         }
     }
 }

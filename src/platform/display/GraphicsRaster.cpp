@@ -8,24 +8,57 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform::display {
 
 namespace {
 
-// Cached rasters of all shapes together stay under this many bytes; the least recently
-// painted give theirs up first.
-constexpr std::size_t kBudgetBytes = std::size_t(384) << 20;
+// The full images of all rasters together stay under this many bytes; the least recently
+// painted are packed first.
+constexpr std::size_t kBudgetBytes = std::size_t(24) << 20;
+// Packed tiles of all rasters together stay under this many bytes; the least recently painted
+// are dropped first (and rasterised again when next painted).
+constexpr std::size_t kPackedBudgetBytes = std::size_t(40) << 20;
+// Side of a packed tile: small enough that a thin stroke's tiles hold few empty pixels, large
+// enough that a repaint draws few of them.
+constexpr int kTile = 16;
 constexpr int kMaxSide = 8192;
 constexpr qint64 kMaxPixels = qint64(40) << 20;
 
+std::size_t& workingBudget()
+{
+    static std::size_t bytes = kBudgetBytes;
+    return bytes;
+}
+
+std::size_t& packedBudget()
+{
+    static std::size_t bytes = kPackedBudgetBytes;
+    return bytes;
+}
+
+// Rasters holding full images, most recently painted first.
 std::list<GraphicsRaster*>& lru()
 {
     static std::list<GraphicsRaster*> list;
     return list;
 }
 
+// Packed rasters, most recently painted first.
+std::list<GraphicsRaster*>& packedLru()
+{
+    static std::list<GraphicsRaster*> list;
+    return list;
+}
+
 std::size_t& totalBytes()
+{
+    static std::size_t bytes = 0;
+    return bytes;
+}
+
+std::size_t& packedBytes()
 {
     static std::size_t bytes = 0;
     return bytes;
@@ -210,7 +243,16 @@ std::size_t GraphicsRaster::byteSize() const
 
 void GraphicsRaster::release()
 {
-    totalBytes() -= std::min(totalBytes(), byteSize());
+    if (m_packed) {
+        const std::size_t tiles =
+            m_settledTiles.byteSize() + m_activeTiles.byteSize() + m_blurredTiles.byteSize();
+        packedBytes() -= std::min(packedBytes(), tiles);
+        m_settledTiles = Tiles();
+        m_activeTiles = Tiles();
+        m_blurredTiles = Tiles();
+    } else {
+        totalBytes() -= std::min(totalBytes(), byteSize());
+    }
     m_settled = QImage();
     m_active = QImage();
     m_tailBackup = QImage();
@@ -218,22 +260,164 @@ void GraphicsRaster::release()
     m_blurred = QImage();
     m_valid = false;
     if (m_inLru) {
-        lru().erase(m_lru);
+        (m_packed ? packedLru() : lru()).erase(m_lru);
         m_inLru = false;
     }
+    m_packed = false;
+}
+
+std::pair<std::size_t, std::size_t> GraphicsRaster::setBudgets(std::size_t workingBytes,
+                                                               std::size_t packedBytes)
+{
+    const std::pair<std::size_t, std::size_t> previous(workingBudget(), packedBudget());
+    workingBudget() = workingBytes;
+    packedBudget() = packedBytes;
+    return previous;
+}
+
+std::pair<std::size_t, std::size_t> GraphicsRaster::heldBytes()
+{
+    return {totalBytes(), packedBytes()};
 }
 
 void GraphicsRaster::touch()
 {
+    std::list<GraphicsRaster*>& own = m_packed ? packedLru() : lru();
     if (m_inLru) {
-        lru().splice(lru().begin(), lru(), m_lru);
+        own.splice(own.begin(), own, m_lru);
     } else {
-        lru().push_front(this);
-        m_lru = lru().begin();
+        own.push_front(this);
+        m_lru = own.begin();
         m_inLru = true;
     }
-    while (totalBytes() > kBudgetBytes && lru().back() != this) {
-        lru().back()->release();
+    while (totalBytes() > workingBudget() && !lru().empty() && lru().back() != this) {
+        lru().back()->pack();
+    }
+    while (packedBytes() > packedBudget() && !packedLru().empty() && packedLru().back() != this) {
+        packedLru().back()->release();
+    }
+}
+
+namespace {
+
+// The tiles of image within area that hold a pixel other than fully transparent.
+std::vector<QRect> visibleTiles(const QImage& image, const QRect& within)
+{
+    std::vector<QRect> found;
+    const QRect area = within & image.rect();
+    if (area.isEmpty()) {
+        return found;
+    }
+    for (int y0 = area.top(); y0 <= area.bottom(); y0 += kTile) {
+        for (int x0 = area.left(); x0 <= area.right(); x0 += kTile) {
+            const QRect tile = QRect(x0, y0, kTile, kTile) & area;
+            bool visible = false;
+            for (int y = tile.top(); y <= tile.bottom() && !visible; ++y) {
+                const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+                visible = std::any_of(row + tile.left(), row + tile.right() + 1,
+                                      [](std::uint32_t p) { return p != 0; });
+            }
+            if (visible) {
+                found.push_back(tile);
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+void GraphicsRaster::pack()
+{
+    if (m_packed) {
+        return;
+    }
+    if (!m_valid) {
+        release();
+        return;
+    }
+    auto tilesOf = [](const QImage& image, const QRect& within) {
+        Tiles tiles;
+        if (image.isNull() || within.isEmpty()) {
+            return tiles;
+        }
+        tiles.at = visibleTiles(image, within);
+        if (tiles.at.empty()) {
+            return tiles;
+        }
+        tiles.strip = blankImage(QSize(kTile, kTile * static_cast<int>(tiles.at.size())));
+        for (std::size_t k = 0; k < tiles.at.size(); ++k) {
+            const QRect& tile = tiles.at[k];
+            for (int y = 0; y < tile.height(); ++y) {
+                std::memcpy(tiles.strip.scanLine(static_cast<int>(k) * kTile + y),
+                            image.constScanLine(tile.top() + y) + tile.left() * 4,
+                            static_cast<std::size_t>(tile.width()) * 4);
+            }
+        }
+        return tiles;
+    };
+    if (!m_blurs.empty()) {
+        m_blurredTiles = tilesOf(m_blurred, m_blurred.rect());
+    } else {
+        m_settledTiles = tilesOf(m_settled, m_settledRect);
+        if (m_run.active) {
+            m_activeTiles = tilesOf(m_active, m_activeRect);
+        }
+    }
+    totalBytes() -= std::min(totalBytes(), byteSize());
+    m_settled = QImage();
+    m_active = QImage();
+    m_tailBackup = QImage();
+    m_composite = QImage();
+    m_blurred = QImage();
+    if (m_inLru) {
+        lru().erase(m_lru);
+    }
+    m_packed = true;
+    packedLru().push_front(this);
+    m_lru = packedLru().begin();
+    m_inLru = true;
+    packedBytes() +=
+        m_settledTiles.byteSize() + m_activeTiles.byteSize() + m_blurredTiles.byteSize();
+}
+
+void GraphicsRaster::paintPacked(QPainter& painter, const QPoint& origin) const
+{
+    auto drawTiles = [&](const Tiles& tiles) {
+        if (tiles.at.empty()) {
+            return;
+        }
+        const QPaintDevice* device = painter.device();
+        const double ratio = device ? device->devicePixelRatioF() : 1.0;
+        painter.save();
+        painter.setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
+        const QRect clip =
+            painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : QRect();
+        for (std::size_t k = 0; k < tiles.at.size(); ++k) {
+            const QRect at = tiles.at[k].translated(origin);
+            if (clip.isNull() || clip.intersects(at)) {
+                painter.drawImage(QPointF(at.topLeft()), tiles.strip,
+                                  QRect(QPoint(0, static_cast<int>(k) * kTile), at.size()));
+            }
+        }
+        painter.restore();
+    };
+    if (!m_blurs.empty()) {
+        drawTiles(m_blurredTiles);
+        return;
+    }
+    drawTiles(m_settledTiles);
+    if (m_fill.active) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(m_fill.path, m_fill.brush);
+        painter.restore();
+    }
+    if (m_run.active) {
+        painter.save();
+        painter.setOpacity(painter.opacity() * m_run.alpha);
+        drawTiles(m_activeTiles);
+        painter.restore();
     }
 }
 
@@ -285,7 +469,16 @@ bool GraphicsRaster::paint(QPainter& painter, const Graphics& graphics,
                          std::abs(fractionY - m_fractionY) < 1e-9 &&
                          graphics.generation() == m_generation && blurs == m_blurs &&
                          m_consumed <= graphics.commands().size();
-    if (!sameKey) {
+    if (m_packed) {
+        if (sameKey && m_consumed == graphics.commands().size()) {
+            touch();
+            paintPacked(painter, QPoint(static_cast<int>(wholeX) + m_extent.x(),
+                                        static_cast<int>(wholeY) + m_extent.y()));
+            return true;
+        }
+        release(); // changed since it was packed: rasterised again from the start
+    }
+    if (!m_valid || !sameKey) {
         if (!(scaleX == m_scaleX && scaleY == m_scaleY && blurs == m_blurs)) {
             m_valid = false; // another scale: nothing to keep
         }

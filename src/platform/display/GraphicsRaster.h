@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <list>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -29,6 +30,13 @@ namespace platform::display {
 // appended tick by tick ends with the same pixels as the same stroke drawn at once. An open
 // fill is painted live from its path. With filters, `composite` and `blurred` are kept too,
 // and only the changed region is blurred again.
+//
+// Full images are kept only for the rasters painted most recently (a working budget). A raster
+// pushed out of it is packed: only the tiles of what it paints that hold visible pixels are kept,
+// which a settled thin stroke needs a small part of the canvas for. A packed raster paints the
+// same pixels; when its commands change it is rasterised again from the start (chunks depend
+// only on the commands, so the pixels are the same as if it had been kept). Packed rasters have
+// a budget of their own, beyond which the least recently painted are dropped whole.
 class GraphicsRaster final {
 public:
     static constexpr int CHUNK_SEGMENTS = 32;
@@ -45,6 +53,14 @@ public:
     // Drops the images (they are rebuilt on the next paint).
     void release();
 
+    // Sets the bytes the full images and the packed tiles of all rasters may take together
+    // (tests use tiny budgets to see rasters packed and dropped); returns the previous budgets.
+    static std::pair<std::size_t, std::size_t> setBudgets(std::size_t workingBytes,
+                                                          std::size_t packedBytes);
+    // Bytes held now by full images and by packed tiles, over all rasters.
+    static std::pair<std::size_t, std::size_t> heldBytes();
+    bool isPacked() const { return m_packed; }
+
 private:
     struct Run {
         bool active = false;
@@ -52,6 +68,12 @@ private:
         double alpha = 1.0;
         QPainterPath chunk;
         int chunkSegments = 0;
+    };
+    // Tiles of an image that hold visible pixels, stacked in one strip.
+    struct Tiles {
+        QImage strip;
+        std::vector<QRect> at; // each tile's place in the image it came from
+        std::size_t byteSize() const { return static_cast<std::size_t>(strip.sizeInBytes()); }
     };
     struct OpenFill {
         bool active = false;
@@ -74,6 +96,8 @@ private:
     void updateFiltered();
     std::size_t byteSize() const;
     void touch();
+    void pack();
+    void paintPacked(QPainter& painter, const QPoint& origin) const;
 
     // Key: device scale and the fraction of the device translation.
     bool m_valid = false;
@@ -100,6 +124,11 @@ private:
     QPointF m_pos;
     Run m_run;
     OpenFill m_fill;
+
+    bool m_packed = false;
+    Tiles m_settledTiles;
+    Tiles m_activeTiles;
+    Tiles m_blurredTiles;
 
     std::list<GraphicsRaster*>::iterator m_lru;
     bool m_inLru = false;
