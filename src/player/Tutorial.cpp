@@ -381,7 +381,7 @@ void Tutorial::goStartPlayTool()
 void Tutorial::startTool(const drawing::ToolEntry& entry)
 {
     const drawing::ToolContext context{holst,    m_base,    arrTool[posTool], arrDraw[posTool],
-                                       arrBrush, MIN_WIDTH, MIN_HEIGHT};
+                                       arrBrush, MIN_WIDTH, MIN_HEIGHT,       m_runGroup.token()};
 
     std::shared_ptr<drawing::ITool> tool = entry.create(context);
     if (!tool) {
@@ -398,19 +398,19 @@ void Tutorial::startTool(const drawing::ToolEntry& entry)
     }
     curTool = tool;
     curTool->speed(offsSpeed);
-    const quint64 run = m_run;
     drawing::ITool* sender = tool.get();
-    m_toolConnection = connect(sender, &drawing::ITool::stopTimerEvent, this,
-                               [this, run, sender](const drawing::StopTimerEvent& event) {
-                                   if (run != m_run || curTool.get() != sender) {
-                                       return; // a report of an earlier run
-                                   }
-                                   if (event.isCurTime()) {
-                                       updateCurTime(event.curTime, event.cur);
-                                   } else if (event.isStopExitCurTime()) {
-                                       stopExitCurTool(event.curTime);
-                                   }
-                               });
+    m_toolConnection =
+        connect(sender, &drawing::ITool::stopTimerEvent, this,
+                [this, run = context.token, sender](const drawing::StopTimerEvent& event) {
+                    if (!run.isCurrent() || curTool.get() != sender) {
+                        return; // a report of an earlier run
+                    }
+                    if (event.isCurTime()) {
+                        updateCurTime(event.curTime, event.cur);
+                    } else if (event.isStopExitCurTime()) {
+                        stopExitCurTool(event.curTime);
+                    }
+                });
     drawing::ToolStart start;
     start.curPosForTool = curPosForTool;
     start.goToPosForTool = goToPosForTool;
@@ -466,12 +466,13 @@ void Tutorial::stopExitCurTool(double t)
     curTime = t;
     // A step end reached in animated play pauses the run; no event goes to the screen.
     if (!speedDraw && std::binary_search(arrPoint.begin(), arrPoint.end(), t)) {
-        const bool showBase = t >= goToTime - 1 || t >= endTime - 1;
-        if (showBase) {
+        if (t >= goToTime || t >= endTime) {
             m_base->setVisible(true);
             m_scr->setVisible(false);
         }
-        curPoint = lastStepEndAtOrBelow(t + 1) + 1;
+        // t has been drawn: the step that holds t + 1 is the next one, even when it is a
+        // single item.
+        curPoint = lastStepEndAtOrBelow(t) + 1;
         m_progress = endTime > 0 ? t / endTime : 0;
         m_sliderValue = t;
         inputPointButton(curPoint);
@@ -492,13 +493,15 @@ void Tutorial::stopExitCurTool(double t)
 void Tutorial::afterReport(double t)
 {
     curTime = t;
-    const bool reachedTarget = t >= goToTime - 1 || t >= endTime - 1;
+    // The target is drawn too; only then is the redraw done and the snapshot goes.
+    const bool reachedTarget = t >= goToTime || t >= endTime;
     if (reachedTarget) {
         m_base->setVisible(true);
         m_scr->setVisible(false);
     }
     if (reachedTarget || !speedDraw) {
-        curPoint = arrPoint.empty() ? -1 : lastStepEndAtOrBelow(t + 1) + 1;
+        // Steps whose end has been drawn are done; the next row is the step that holds t + 1.
+        curPoint = arrPoint.empty() ? -1 : lastStepEndAtOrBelow(t) + 1;
         m_progress = endTime > 0 ? std::clamp(t / endTime, 0.0, 1.0) : 0;
         m_sliderValue = t;
         inputPointButton(curPoint);
@@ -582,7 +585,7 @@ void Tutorial::allowPlaylistShow()
 
 void Tutorial::cancelRun()
 {
-    ++m_run;
+    m_runGroup.cancelAll();
     timerTool.stop();
     oldFileTimer.stop();
     myTimer.stop();
@@ -694,6 +697,14 @@ void Tutorial::clickBack()
     speedDraw = true;
     m_running = true;
     m_drawnToEnd = false;
+    if (curPoint == 0 && arrPoint.front() <= 0) {
+        // The first step is the first item alone, so nothing comes before it: the canvas
+        // stays empty and Play then draws that item as the first step.
+        clickBtn = false;
+        speedDraw = false;
+        stopAtTarget();
+        return;
+    }
     nextStartTool();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/Container.h"
 #include "platform/timing/Timer.h"
+#include "platform/timing/TimerGroup.h"
 
 #include <QImage>
 #include <QObject>
@@ -147,6 +148,8 @@ public:
     int getCurPoint() const { return curPoint; }
     bool getSpeedDraw() const { return speedDraw; }
     const std::vector<double>& getArrPoint() const { return arrPoint; }
+    // The token the current run hands to its tools.
+    platform::timing::RunToken runToken() const { return m_runGroup.token(); }
     const QString& getCurTools() const { return curTools; }
     unsigned getDelayStepCount() const { return delayStepCount; }
 
@@ -251,7 +254,9 @@ private:
     bool isPlayingTool = false;
     bool m_running = false;
     bool m_drawnToEnd = false;
-    quint64 m_run = 0;
+    // Names the current run: cancelRun() makes the token handed to the tools stale, so that
+    // their late work (an image load) and their reports of an earlier run are dropped.
+    platform::timing::TimerGroup m_runGroup;
 
     platform::timing::Timer timerTool;
     platform::timing::Timer oldFileTimer;
