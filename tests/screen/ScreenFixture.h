@@ -182,6 +182,7 @@ public:
         write(QStringLiteral("site/recordings/2001.dra"), zlibStream(recordingBytes(redAndBlue())));
         write(QStringLiteral("site/recordings/2002.txt"), textRecording(redAndBlue()));
         write(QStringLiteral("site/recordings/2003.dra"), zlibStream(recordingBytes(green())));
+        write(QStringLiteral("site/recordings/2003-dra"), zlibStream(recordingBytes(green())));
         write(QStringLiteral("site/recordings/2004.txt"), textRecording(green()));
         write(QStringLiteral("site/recordings/page.txt"),
               "<!DOCTYPE html><html><body>Not found</body></html>");

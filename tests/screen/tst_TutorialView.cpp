@@ -60,6 +60,7 @@ private slots:
     void favouriteIsStoredAndReplaysOffline();
     void offlineFavouriteToggleChangesNothing();
     void favouriteAddedBeforeTheRecordingGetsItsCopyLater();
+    void aRecordingWithoutTheDottedEndingPlaysButStoresNoCopy();
     void builtInOfflineTutorialsOpenWithoutAServer();
     void theRunScriptsSampleTutorialPlays();
     void shareUsesTheDialogOrTheShareIntent();
@@ -481,6 +482,19 @@ void tst_TutorialView::favouriteAddedBeforeTheRecordingGetsItsCopyLater()
     QVERIFY(waitForFirstRender(view));
     QVERIFY(runUntil(*m_time, [&] { return manager.loadTutorial("2003").has_value(); }));
     QCOMPARE((*manager.loadTutorial("2003"))["bytes"].toByteArray(), recordingBytes(green()));
+}
+
+void tst_TutorialView::aRecordingWithoutTheDottedEndingPlaysButStoresNoCopy()
+{
+    const catalogue::OutputPtr record = recordFromServer("2003");
+    record->setXml_file(m_server->origin() + "/recordings/2003-dra");
+    TutorialView* view = push(record);
+    QVERIFY(waitForFirstRender(view));
+    QVERIFY(near(view->tutorial()->renderCanvas().pixel(145, 95), qRgb(0, 0xaa, 0)));
+    QVERIFY(runUntil(*m_time, [&] { return view->saveObj().has_value(); }));
+    view->onFavorite();
+    QVERIFY(view->isFavorited());
+    QVERIFY(!browse::FavoritesManager::getInstance().loadTutorial("2003").has_value());
 }
 
 void tst_TutorialView::builtInOfflineTutorialsOpenWithoutAServer()
