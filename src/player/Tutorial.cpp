@@ -380,8 +380,15 @@ void Tutorial::goStartPlayTool()
 
 void Tutorial::startTool(const drawing::ToolEntry& entry)
 {
-    const drawing::ToolContext context{holst,    m_base,    arrTool[posTool], arrDraw[posTool],
-                                       arrBrush, MIN_WIDTH, MIN_HEIGHT,       m_runGroup.token()};
+    drawing::ToolContext context;
+    context.layer = holst;
+    context.base = m_base;
+    context.record = arrTool[posTool];
+    context.items = arrDraw[posTool];
+    context.brushList = arrBrush;
+    context.minWidth = MIN_WIDTH;
+    context.minHeight = MIN_HEIGHT;
+    context.token = m_runGroup.token();
 
     std::shared_ptr<drawing::ITool> tool = entry.create(context);
     if (!tool) {

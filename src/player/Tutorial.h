@@ -37,8 +37,9 @@ class TutorialHost;
 // (TutorialWidget) reads back when viewChanged() or one of the other signals says so.
 //
 // Runs are kept apart: a seek, a pause, a new recording or deactivate() stops the current tool
-// and every pending timer of the run (the Play start included), so that nothing of an earlier
-// run acts on the next one. Everything runs on the one thread, on Scheduler::instance().
+// and every pending timer of the run (the Play start included) and makes the run token handed
+// to the tools stale, so that nothing of an earlier run acts on the next one. Everything runs on
+// the one thread, on Scheduler::instance().
 //
 // Display list, in screen coordinates of the player's area (rootBaseWidth × rootBaseHeight):
 // view() holds base() (scaled canvas with holst1() the sketch layer and holst2() the drawing
