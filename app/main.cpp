@@ -6,6 +6,7 @@
 #include "platform/device/Runtime.h"
 #include "platform/display/TextFormat.h"
 
+#include <QDir>
 #include <QFont>
 #include <QFontDatabase>
 #include <QMainWindow>
@@ -15,13 +16,14 @@ namespace {
 constexpr int kPhoneLong = 960;
 constexpr int kPhoneShort = 640;
 
-// The app's face: the font file shipped in assets/fonts/ when there is one, else the
+// The app's face: the font files shipped in assets/fonts/ when there are any, else the
 // installed Comic Neue.
 void useAppFont(const platform::device::Runtime& runtime)
 {
-    for (const QString& file : {QStringLiteral("assets/fonts/ComicNeue-Regular.ttf"),
-                                QStringLiteral("assets/fonts/ComicNeue-Bold.ttf")}) {
-        QFontDatabase::addApplicationFont(runtime.applicationFile(file));
+    const QDir fonts(runtime.applicationFile(QStringLiteral("assets/fonts")));
+    for (const QString& file :
+         fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files)) {
+        QFontDatabase::addApplicationFont(fonts.filePath(file));
     }
     QFont face(platform::display::TextFormat::DEFAULT_FONT);
     face.setPixelSize(15);

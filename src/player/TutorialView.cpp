@@ -108,7 +108,6 @@ std::optional<QString> storedStr(const platform::amf3::Value& copy)
 TutorialView::TutorialView(QWidget* parent) : View(parent)
 {
     setActionBarVisible(false);
-    setStates({Tutorial::PORTRAIT, QStringLiteral("Landscape")});
     buildLayout();
 
     m_thumbnailLoader = new platform::net::ImageLoader(this);
