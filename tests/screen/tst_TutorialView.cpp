@@ -198,6 +198,9 @@ void tst_TutorialView::deepLinkOpensPlaysAndOffersNextTutorials()
     QCOMPARE(shell::Config::getInstance().currentTutorialId(), std::optional<QString>(videoId));
     QVERIFY(!m_app->logoImage()->isVisible());
     QVERIFY(!m_app->favImage()->isVisible());
+    QVERIFY(platform::device::Runtime::instance().isFullScreen());
+    QCOMPARE(platform::device::Runtime::instance().aspectRatio(),
+             platform::device::Runtime::AspectRatio::Landscape);
 
     // Rendered at once, waiting at its first step.
     QVERIFY(waitForFirstRender(view));
