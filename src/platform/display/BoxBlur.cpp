@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace platform::display {
 
@@ -236,6 +237,15 @@ QMargins blurSpread(const std::vector<BoxBlur>& blurs)
     return QMargins(x, y, x, y);
 }
 
+void clearRegion(QImage& image, const QRect& region)
+{
+    const QRect rect = region & image.rect();
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+        std::fill(row + rect.left(), row + rect.right() + 1, 0u);
+    }
+}
+
 void blurRegion(const QImage& source, QImage& target, const QRect& region,
                 const std::vector<BoxBlur>& blurs)
 {
@@ -243,12 +253,30 @@ void blurRegion(const QImage& source, QImage& target, const QRect& region,
     if (inner.isEmpty()) {
         return;
     }
+    Q_ASSERT(source.format() == QImage::Format_ARGB32_Premultiplied &&
+             target.format() == QImage::Format_ARGB32_Premultiplied);
     const QRect outer = inner.marginsAdded(blurSpread(blurs)) & source.rect();
-    QImage work = source.copy(outer);
+    auto copyRows = [](const QImage& from, const QRect& rect, QImage& to, const QPoint& at) {
+        for (int y = 0; y < rect.height(); ++y) {
+            std::memcpy(to.scanLine(at.y() + y) + std::ptrdiff_t(at.x()) * 4,
+                        from.constScanLine(rect.top() + y) + std::ptrdiff_t(rect.left()) * 4,
+                        std::size_t(rect.width()) * 4);
+        }
+    };
+    if (outer == target.rect() && inner == target.rect()) {
+        // The whole image: blurred in place, no pixel beyond it to read.
+        copyRows(source, outer, target, outer.topLeft());
+        applyBlurs(target, blurs);
+        return;
+    }
+    if (outer.isEmpty()) {
+        clearRegion(target, inner);
+        return;
+    }
+    QImage work(outer.size(), QImage::Format_ARGB32_Premultiplied);
+    copyRows(source, outer, work, QPoint(0, 0));
     applyBlurs(work, blurs);
-    QPainter painter(&target);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(inner.topLeft(), work, inner.translated(-outer.topLeft()));
+    copyRows(work, inner.translated(-outer.topLeft()), target, inner.topLeft());
 }
 
 } // namespace platform::display

@@ -40,5 +40,7 @@ QMargins blurSpread(const std::vector<BoxBlur>& blurs);
 // only what that region needs.
 void blurRegion(const QImage& source, QImage& target, const QRect& region,
                 const std::vector<BoxBlur>& blurs);
+// Makes the pixels of image within region transparent.
+void clearRegion(QImage& image, const QRect& region);
 
 } // namespace platform::display

@@ -301,23 +301,48 @@ void GraphicsRaster::touch()
 namespace {
 
 // The tiles of image within area that hold a pixel other than fully transparent.
-std::vector<QRect> visibleTiles(const QImage& image, const QRect& within)
+// The tiles of image within area that hold a pixel other than fully transparent; only tiles
+// meeting one of the painted rectangles (grown by margin) can, so only those are looked at.
+std::vector<QRect> visibleTiles(const QImage& image, const QRect& within,
+                                const std::vector<QRect>& painted, int margin)
 {
     std::vector<QRect> found;
     const QRect area = within & image.rect();
     if (area.isEmpty()) {
         return found;
     }
-    for (int y0 = area.top(); y0 <= area.bottom(); y0 += kTile) {
-        for (int x0 = area.left(); x0 <= area.right(); x0 += kTile) {
-            const QRect tile = QRect(x0, y0, kTile, kTile) & area;
-            bool visible = false;
-            for (int y = tile.top(); y <= tile.bottom() && !visible; ++y) {
-                const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-                visible = std::any_of(row + tile.left(), row + tile.right() + 1,
-                                      [](std::uint32_t p) { return p != 0; });
+    const int columns = (area.width() + kTile - 1) / kTile;
+    const int rows = (area.height() + kTile - 1) / kTile;
+    std::vector<unsigned char> candidate(std::size_t(columns) * std::size_t(rows), 0);
+    for (const QRect& rect : painted) {
+        const QRect r = rect.adjusted(-margin, -margin, margin, margin) & area;
+        if (r.isEmpty()) {
+            continue;
+        }
+        const int c0 = (r.left() - area.left()) / kTile;
+        const int c1 = (r.right() - area.left()) / kTile;
+        for (int row = (r.top() - area.top()) / kTile; row <= (r.bottom() - area.top()) / kTile;
+             ++row) {
+            std::fill_n(candidate.begin() + std::ptrdiff_t(row) * columns + c0, c1 - c0 + 1, 1);
+        }
+    }
+    const auto* bits = reinterpret_cast<const std::uint32_t*>(image.constBits());
+    const std::ptrdiff_t stride = image.bytesPerLine() / 4;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            if (!candidate[std::size_t(row) * std::size_t(columns) + std::size_t(column)]) {
+                continue;
             }
-            if (visible) {
+            const QRect tile =
+                QRect(area.left() + column * kTile, area.top() + row * kTile, kTile, kTile) & area;
+            std::uint32_t any = 0;
+            for (int y = tile.top(); y <= tile.bottom() && any == 0; ++y) {
+                const std::uint32_t* line = bits + y * stride;
+                for (int x = tile.left(); x <= tile.right(); ++x) {
+                    any |= line[x];
+                }
+            }
+            if (any != 0) {
                 found.push_back(tile);
             }
         }
@@ -336,12 +361,19 @@ void GraphicsRaster::pack()
         release();
         return;
     }
-    auto tilesOf = [](const QImage& image, const QRect& within) {
+    // Everything drawn lies within the painted rectangles, the blur's spread around them.
+    const QMargins spread = blurSpread(m_blurs);
+    const int margin = std::max(spread.left(), spread.top()) + 1;
+    std::vector<QRect> painted = m_painted;
+    if (m_fill.active) {
+        painted.push_back(cacheRectOf(m_fill.path.controlPointRect(), 2.0));
+    }
+    auto tilesOf = [&](const QImage& image, const QRect& within) {
         Tiles tiles;
         if (image.isNull() || within.isEmpty()) {
             return tiles;
         }
-        tiles.at = visibleTiles(image, within);
+        tiles.at = visibleTiles(image, within, painted, margin);
         if (tiles.at.empty()) {
             return tiles;
         }
@@ -370,6 +402,7 @@ void GraphicsRaster::pack()
     m_tailBackup = QImage();
     m_composite = QImage();
     m_blurred = QImage();
+    std::vector<QRect>().swap(m_painted);
     if (m_inLru) {
         lru().erase(m_lru);
     }
@@ -531,7 +564,7 @@ void GraphicsRaster::reset(const QRect& needed)
                        size.height() >= needed.height() &&
                        qint64(size.width()) * size.height() <=
                            4 * qint64(needed.width() + 64) * (needed.height() + 64) &&
-                       m_blurs.empty() == m_composite.isNull();
+                       m_blurs.empty() == m_blurred.isNull();
     if (reuse) {
         totalBytes() -= std::min(totalBytes(), byteSize());
         m_extent = QRect(needed.topLeft() - QPoint((size.width() - needed.width()) / 2,
@@ -544,22 +577,25 @@ void GraphicsRaster::reset(const QRect& needed)
         }
         if (!m_composite.isNull()) {
             m_composite.fill(Qt::transparent);
+        }
+        if (!m_blurred.isNull()) {
             m_blurred.fill(Qt::transparent);
         }
     } else {
         release();
         m_extent = needed.adjusted(-32, -32, 32, 32);
         if (!m_blurs.empty()) {
-            m_composite = blankImage(m_extent.size());
             m_blurred = blankImage(m_extent.size());
         }
     }
+    m_compositeCurrent = false;
     m_toCache = QTransform(m_scaleX, 0, 0, m_scaleY, m_fractionX - m_extent.x(),
                            m_fractionY - m_extent.y());
     m_activeRect = QRect();
     m_settledRect = QRect();
     m_tailBackup = QImage();
     m_tailRect = QRect();
+    m_painted.clear();
     m_dirty = QRect(QPoint(0, 0), m_extent.size());
     m_consumed = 0;
     m_pos = QPointF();
@@ -588,13 +624,17 @@ void GraphicsRaster::grow(const QRect& needed)
     };
     m_settled = moved(m_settled);
     m_active = moved(m_active);
+    m_composite = QImage();
+    m_compositeCurrent = false;
     if (!m_blurs.empty()) {
-        m_composite = blankImage(extent.size());
         m_blurred = blankImage(extent.size());
     }
     m_activeRect.translate(shift);
     m_settledRect.translate(shift);
     m_tailRect.translate(shift);
+    for (QRect& rect : m_painted) {
+        rect.translate(shift);
+    }
     m_extent = extent;
     m_toCache =
         QTransform(m_scaleX, 0, 0, m_scaleY, m_fractionX - extent.x(), m_fractionY - extent.y());
@@ -616,6 +656,27 @@ QImage& GraphicsRaster::allocated(QImage& image)
         totalBytes() += static_cast<std::size_t>(image.sizeInBytes());
     }
     return image;
+}
+
+void GraphicsRaster::notePainted(const QRect& rect)
+{
+    if (rect.isEmpty() || (!m_painted.empty() && m_painted.back().contains(rect))) {
+        return;
+    }
+    if (!m_painted.empty() && rect.contains(m_painted.back())) {
+        m_painted.back() = rect; // a tail grown since it was last stroked
+        return;
+    }
+    if (m_painted.size() >= 4096) {
+        // Too many to be worth keeping apart.
+        QRect all = rect;
+        for (const QRect& r : m_painted) {
+            all |= r;
+        }
+        m_painted.assign(1, all);
+        return;
+    }
+    m_painted.push_back(rect);
 }
 
 void GraphicsRaster::markDirty(const QRect& rect)
@@ -656,6 +717,7 @@ void GraphicsRaster::strokeChunk()
     const QRect rect =
         cacheRectOf(m_run.chunk.controlPointRect(), penMargin(m_run.pen, m_scaleX, m_scaleY));
     m_activeRect |= rect;
+    notePainted(rect);
     markDirty(rect);
 }
 
@@ -707,6 +769,7 @@ void GraphicsRaster::settleFill()
         painter.fillPath(m_fill.path, m_fill.brush);
     }
     const QRect filled = cacheRectOf(m_fill.path.controlPointRect(), 2.0);
+    notePainted(filled);
     markDirty(filled);
     m_settledRect |= filled;
     m_fill = OpenFill();
@@ -784,15 +847,40 @@ void GraphicsRaster::consume(const Graphics& graphics)
 
 void GraphicsRaster::updateFiltered()
 {
-    const QRect rect = m_dirty & m_composite.rect();
+    const QRect whole(QPoint(0, 0), m_extent.size());
+    QRect rect = m_dirty & whole;
     if (rect.isEmpty()) {
         return;
     }
+    const bool hasActive = m_run.active && !m_activeRect.isEmpty();
+    const bool hasSettled = !m_settledRect.isEmpty();
+    const QRect reach = rect.marginsAdded(blurSpread(m_blurs));
+    // Where one image alone holds what the composite would (a single opaque run, or settled
+    // pixels only), it is blurred straight from there.
+    const QImage* source = nullptr;
+    if (!m_fill.active && !hasActive && !hasSettled) {
+        m_compositeCurrent = false;
+        clearRegion(m_blurred, reach);
+        return;
+    }
+    if (!m_fill.active && hasActive && !hasSettled && m_run.alpha >= 1.0) {
+        source = &m_active;
+    } else if (!m_fill.active && !hasActive) {
+        source = &m_settled;
+    }
+    if (source) {
+        m_compositeCurrent = false;
+        blurRegion(*source, m_blurred, reach, m_blurs);
+        return;
+    }
+    if (!m_compositeCurrent) {
+        rect = whole; // parts not marked dirty were never composed
+    }
     {
-        QPainter painter(&m_composite);
+        QPainter painter(&allocated(m_composite));
         painter.setClipRect(rect);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        if (!m_settledRect.isEmpty()) {
+        if (hasSettled) {
             painter.drawImage(rect.topLeft(), m_settled, rect);
         } else {
             painter.fillRect(rect, Qt::transparent);
@@ -804,11 +892,12 @@ void GraphicsRaster::updateFiltered()
             painter.fillPath(m_fill.path, m_fill.brush);
             painter.resetTransform();
         }
-        if (m_run.active && !m_activeRect.isEmpty()) {
+        if (hasActive) {
             painter.setOpacity(m_run.alpha);
             painter.drawImage(rect.topLeft(), m_active, rect);
         }
     }
+    m_compositeCurrent = true;
     blurRegion(m_composite, m_blurred, rect.marginsAdded(blurSpread(m_blurs)), m_blurs);
 }
 

@@ -90,6 +90,8 @@ private:
     void flushRun();
     void settleFill();
     void markDirty(const QRect& rect);
+    // Keeps rect (in cache pixels) among the places anything was painted since the reset.
+    void notePainted(const QRect& rect);
     // The image, made blank at the extent's size on first use.
     QImage& allocated(QImage& image);
     QRect cacheRectOf(const QRectF& localRect, double margin) const;
@@ -116,9 +118,11 @@ private:
     QRect m_activeRect;
     QImage m_tailBackup;
     QRect m_tailRect;
-    QImage m_composite;
+    QImage m_composite; // made only when no single image holds what is blurred
+    bool m_compositeCurrent = false;
     QImage m_blurred;
     QRect m_dirty;
+    std::vector<QRect> m_painted;
 
     std::size_t m_consumed = 0;
     QPointF m_pos;
