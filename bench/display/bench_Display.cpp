@@ -1,6 +1,8 @@
 // Rasterising strokes through the display list against QPainter directly, in the same run.
 
+#include "platform/display/BoxBlur.h"
 #include "platform/display/Container.h"
+#include "platform/display/GraphicsRaster.h"
 #include "platform/display/Render.h"
 #include "platform/display/Shape.h"
 
@@ -142,6 +144,69 @@ void BM_TickAtPoint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TickAtPoint)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The airbrush's blur (10 × 10, two passes) of a canvas-sized image holding one thin stroke
+// across it: the cost should follow the stroke, not the canvas.
+void BM_BlurStroke(benchmark::State& state)
+{
+    QImage stroke(QSize(900, 640), QImage::Format_ARGB32_Premultiplied);
+    stroke.fill(Qt::transparent);
+    {
+        QPainter painter(&stroke);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor::fromRgb(kColor), 8, Qt::SolidLine, Qt::RoundCap));
+        QPolygonF zigzag;
+        for (int i = 0; i < 250; ++i) {
+            const double x = std::fmod(i * 5.0, 2 * 760.0);
+            zigzag << QPointF(50 + (x > 760 ? 1520 - x : x), 60 + i * 5.0 * 0.37);
+        }
+        painter.drawPolyline(zigzag);
+    }
+    const BoxBlur blur = BoxBlur::fromFilter(BlurFilter(10, 10, 2));
+    for (auto _ : state) {
+        QImage image = stroke.copy();
+        blur.apply(image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_BlurStroke)->Unit(benchmark::kMicrosecond);
+
+// Repainting a canvas of 400 settled strokes that each cross it, as a seek repaints the
+// player's canvas: most of their rasters are packed to their visible tiles by then.
+void BM_RepaintSettledStrokes(benchmark::State& state)
+{
+    Container root;
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> coordinate(0.0, 1.0);
+    for (int k = 0; k < 400; ++k) {
+        auto pen = std::make_shared<Shape>();
+        Graphics& g = pen->graphics();
+        g.lineStyle(3 + k % 5, kColor + 0x101010u * std::uint32_t(k % 7), k % 3 == 1 ? 0.5 : 1.0);
+        g.moveTo(20, 20 + coordinate(random) * (kCanvas.height() - 40));
+        for (int i = 1; i <= 250; ++i) {
+            const double x = std::fmod(i * 5.0 + k * 13.0, 2.0 * (kCanvas.width() - 40));
+            g.lineTo(20 + (x > kCanvas.width() - 40 ? 2.0 * (kCanvas.width() - 40) - x : x),
+                     20 + coordinate(random) * 60 + (kCanvas.height() - 120) * i / 250.0);
+        }
+        root.addChild(pen);
+    }
+    QImage canvas(kCanvas, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::white);
+    {
+        QPainter painter(&canvas);
+        render(painter, root);
+    }
+    for (auto _ : state) {
+        QPainter painter(&canvas);
+        render(painter, root);
+        painter.end();
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+    const auto held = GraphicsRaster::heldBytes();
+    state.counters["full_MB"] = double(held.first) / (1 << 20);
+    state.counters["packed_MB"] = double(held.second) / (1 << 20);
+}
+BENCHMARK(BM_RepaintSettledStrokes)->Unit(benchmark::kMillisecond);
 
 // Keeps the mean real time of each benchmark so that the ratio can be printed.
 class RatioReporter final : public benchmark::ConsoleReporter {

@@ -37,6 +37,11 @@ struct Divider {
     {
     }
 
+    std::uint8_t byte(std::uint32_t sum) const
+    {
+        return static_cast<std::uint8_t>((std::uint64_t(sum) + half) * reciprocal >> 32);
+    }
+
     std::uint32_t operator()(std::uint64_t sum) const
     {
         const auto lane = [&](int shift) {
@@ -116,26 +121,9 @@ void blurColumns(std::uint32_t* bits, int stride, int w, int h, std::vector<Span
     const Divider divide(n);
     std::vector<Span> grown(spans.size());
     std::vector<std::uint32_t> block;
-    std::uint64_t sums[kBlock];
-    for (int x0 = 0; x0 < w; x0 += kBlock) {
-        const int x1 = std::min(w, x0 + kBlock) - 1;
-        int top = h;
-        int bottom = -1;
-        int left = x1 + 1;
-        int right = x0 - 1;
-        for (int y = 0; y < h; ++y) {
-            const Span& span = spans[static_cast<std::size_t>(y)];
-            if (span.empty() || span.last < x0 || span.first > x1) {
-                continue;
-            }
-            top = std::min(top, y);
-            bottom = y;
-            left = std::min(left, std::max(x0, span.first));
-            right = std::max(right, std::min(x1, span.last));
-        }
-        if (bottom < 0) {
-            continue;
-        }
+    std::uint32_t sums[4 * kBlock];
+    // Rows of one block of columns from top to bottom, within columns left … right.
+    auto blurSegment = [&](int top, int bottom, int left, int right) {
         const int width = right - left + 1;
         const int from = std::max(0, top - after);
         const int to = std::min(h - 1, bottom + before);
@@ -148,23 +136,28 @@ void blurColumns(std::uint32_t* bits, int stride, int w, int h, std::vector<Span
             std::copy(src, src + width,
                       block.data() + static_cast<std::ptrdiff_t>(y - firstRow) * width);
         }
-        std::fill(sums, sums + width, 0u);
+        // One running sum per channel byte, so that the loops below run over plain bytes.
+        const int lanes = 4 * width;
+        std::fill(sums, sums + lanes, 0u);
         for (int r = 0; r < n; ++r) {
-            const std::uint32_t* in = block.data() + static_cast<std::ptrdiff_t>(r) * width;
-            for (int c = 0; c < width; ++c) {
-                sums[c] += spread(in[c]);
+            const auto* in = reinterpret_cast<const std::uint8_t*>(
+                block.data() + static_cast<std::ptrdiff_t>(r) * width);
+            for (int i = 0; i < lanes; ++i) {
+                sums[i] += in[i];
             }
         }
         for (int y = from; y <= to; ++y) {
-            std::uint32_t* out = bits + static_cast<std::ptrdiff_t>(y) * stride + left;
-            const std::uint32_t* leaving =
-                block.data() + static_cast<std::ptrdiff_t>(y - before - firstRow) * width;
-            const std::uint32_t* entering = leaving + static_cast<std::ptrdiff_t>(n) * width;
-            for (int c = 0; c < width; ++c) {
-                out[c] = divide(sums[c]);
-                if (y < to) {
-                    sums[c] += spread(entering[c]);
-                    sums[c] -= spread(leaving[c]);
+            auto* out = reinterpret_cast<std::uint8_t*>(
+                bits + static_cast<std::ptrdiff_t>(y) * stride + left);
+            for (int i = 0; i < lanes; ++i) {
+                out[i] = divide.byte(sums[i]);
+            }
+            if (y < to) {
+                const auto* leaving = reinterpret_cast<const std::uint8_t*>(
+                    block.data() + static_cast<std::ptrdiff_t>(y - before - firstRow) * width);
+                const std::uint8_t* entering = leaving + static_cast<std::ptrdiff_t>(n) * lanes;
+                for (int i = 0; i < lanes; ++i) {
+                    sums[i] += std::uint32_t(entering[i]) - std::uint32_t(leaving[i]);
                 }
             }
             Span& span = grown[static_cast<std::size_t>(y)];
@@ -175,6 +168,36 @@ void blurColumns(std::uint32_t* bits, int stride, int w, int h, std::vector<Span
                 span.first = std::min(span.first, left);
                 span.last = std::max(span.last, right);
             }
+        }
+    };
+    for (int x0 = 0; x0 < w; x0 += kBlock) {
+        const int x1 = std::min(w, x0 + kBlock) - 1;
+        // Content rows further apart than the window are blurred apart: the rows between
+        // them stay transparent.
+        int top = -1;
+        int bottom = -1;
+        int left = 0;
+        int right = 0;
+        for (int y = 0; y < h; ++y) {
+            const Span& span = spans[static_cast<std::size_t>(y)];
+            if (span.empty() || span.last < x0 || span.first > x1) {
+                continue;
+            }
+            if (top >= 0 && y - bottom >= n) {
+                blurSegment(top, bottom, left, right);
+                top = -1;
+            }
+            if (top < 0) {
+                top = y;
+                left = std::max(x0, span.first);
+                right = std::min(x1, span.last);
+            }
+            bottom = y;
+            left = std::min(left, std::max(x0, span.first));
+            right = std::max(right, std::min(x1, span.last));
+        }
+        if (top >= 0) {
+            blurSegment(top, bottom, left, right);
         }
     }
     spans.swap(grown);

@@ -16,10 +16,10 @@ namespace {
 
 // The full images of all rasters together stay under this many bytes; the least recently
 // painted are packed first.
-constexpr std::size_t kBudgetBytes = std::size_t(24) << 20;
-// Packed tiles of all rasters together stay under this many bytes; the least recently painted
-// are dropped first (and rasterised again when next painted).
-constexpr std::size_t kPackedBudgetBytes = std::size_t(40) << 20;
+constexpr std::size_t kBudgetBytes = std::size_t(16) << 20;
+// Packed tiles of all rasters together stay under this many bytes; beyond it, rasters are
+// dropped (and rasterised again when next painted).
+constexpr std::size_t kPackedBudgetBytes = std::size_t(80) << 20;
 // Side of a packed tile: small enough that a thin stroke's tiles hold few empty pixels, large
 // enough that a repaint draws few of them.
 constexpr int kTile = 16;
@@ -293,8 +293,18 @@ void GraphicsRaster::touch()
     while (totalBytes() > workingBudget() && !lru().empty() && lru().back() != this) {
         lru().back()->pack();
     }
-    while (packedBytes() > packedBudget() && !packedLru().empty() && packedLru().back() != this) {
-        packedLru().back()->release();
+    // Repaints go over the shapes in the same order each time: dropping the raster packed or
+    // painted last keeps the others' tiles for the next repaint, where dropping the oldest
+    // would drop each one just before it is painted again.
+    while (packedBytes() > packedBudget()) {
+        auto victim = packedLru().begin();
+        if (victim != packedLru().end() && *victim == this) {
+            ++victim;
+        }
+        if (victim == packedLru().end()) {
+            break;
+        }
+        (*victim)->release();
     }
 }
 

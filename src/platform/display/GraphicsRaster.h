@@ -36,7 +36,8 @@ namespace platform::display {
 // which a settled thin stroke needs a small part of the canvas for. A packed raster paints the
 // same pixels; when its commands change it is rasterised again from the start (chunks depend
 // only on the commands, so the pixels are the same as if it had been kept). Packed rasters have
-// a budget of their own, beyond which the least recently painted are dropped whole.
+// a budget of their own, beyond which the one packed or painted last is dropped whole (a
+// repaint goes over the shapes in the same order each time, so the others stay).
 class GraphicsRaster final {
 public:
     static constexpr int CHUNK_SEGMENTS = 32;
