@@ -328,24 +328,28 @@ std::unique_ptr<Container> mixedCanvas()
 
 void tst_IncrementalStroke::packedAndDroppedRastersPaintTheSamePixels_data()
 {
-    QTest::addColumn<bool>("dropped");
+    // Room for packed tiles: all of them, some of them, none.
+    QTest::addColumn<std::size_t>("packedRoom");
     QTest::addColumn<QTransform>("view");
-    QTest::newRow("packed") << false << QTransform();
-    QTest::newRow("packed, scaled canvas") << false << QTransform(1.6, 0, 0, 1.0667, 10.25, 3.5);
-    QTest::newRow("dropped") << true << QTransform();
-    QTest::newRow("dropped, scaled canvas") << true << QTransform(1.6, 0, 0, 1.0667, 10.25, 3.5);
+    const QTransform scaled(1.6, 0, 0, 1.0667, 10.25, 3.5);
+    QTest::newRow("packed") << (std::size_t(1) << 30) << QTransform();
+    QTest::newRow("packed, scaled canvas") << (std::size_t(1) << 30) << scaled;
+    QTest::newRow("some dropped") << std::size_t(150000) << QTransform();
+    QTest::newRow("dropped") << std::size_t(1) << QTransform();
+    QTest::newRow("dropped, scaled canvas") << std::size_t(1) << scaled;
 }
 
 void tst_IncrementalStroke::packedAndDroppedRastersPaintTheSamePixels()
 {
-    QFETCH(bool, dropped);
+    QFETCH(std::size_t, packedRoom);
     QFETCH(QTransform, view);
+    const bool dropped = packedRoom < 1000;
     const QSize size(560, 420);
     const QImage kept = renderToImage(*mixedCanvas(), size, Qt::white, view);
 
     // With no room for full images every raster but the last painted is packed (and with no
     // room for packed tiles either, dropped and rasterised again on the next paint).
-    const Budgets budgets(1, dropped ? 1 : std::size_t(1) << 30);
+    const Budgets budgets(1, packedRoom);
     const auto canvas = mixedCanvas();
     QImage first = renderToImage(*canvas, size, Qt::white, view);
     QCOMPARE(compare(first, kept).pixels, 0);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace platform::display {
 
@@ -311,6 +312,27 @@ void GraphicsRaster::touch()
 namespace {
 
 // The tiles of image within area that hold a pixel other than fully transparent.
+// The premultiplied pixel of an opaque colour at a coverage.
+inline std::uint32_t coverageColour(std::uint32_t colour, std::uint8_t coverage)
+{
+    return qPremultiply((colour & 0xffffffu) | (std::uint32_t(coverage) << 24));
+}
+
+// Whether every pixel of tile is colour at some coverage, so that the coverage alone gives the
+// same pixels back.
+bool isCoverageOf(const QImage& image, const QRect& tile, std::uint32_t colour)
+{
+    for (int y = tile.top(); y <= tile.bottom(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        for (int x = tile.left(); x <= tile.right(); ++x) {
+            if (row[x] != coverageColour(colour, static_cast<std::uint8_t>(row[x] >> 24))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // The tiles of image within area that hold a pixel other than fully transparent; only tiles
 // meeting one of the painted rectangles (grown by margin) can, so only those are looked at.
 std::vector<QRect> visibleTiles(const QImage& image, const QRect& within,
@@ -378,7 +400,8 @@ void GraphicsRaster::pack()
     if (m_fill.active) {
         painted.push_back(cacheRectOf(m_fill.path.controlPointRect(), 2.0));
     }
-    auto tilesOf = [&](const QImage& image, const QRect& within) {
+    auto tilesOf = [&](const QImage& image, const QRect& within,
+                       std::optional<std::uint32_t> colour = std::nullopt) {
         Tiles tiles;
         if (image.isNull() || within.isEmpty()) {
             return tiles;
@@ -387,13 +410,36 @@ void GraphicsRaster::pack()
         if (tiles.at.empty()) {
             return tiles;
         }
-        tiles.strip = blankImage(QSize(kTile, kTile * static_cast<int>(tiles.at.size())));
+        tiles.colour = colour.value_or(0);
+        int full = 0;
+        int covered = 0;
+        for (const QRect& tile : tiles.at) {
+            const bool coverageOnly = colour && isCoverageOf(image, tile, *colour);
+            tiles.slot.push_back(coverageOnly ? -1 - covered++ : full++);
+        }
+        if (full > 0) {
+            tiles.strip = blankImage(QSize(kTile, kTile * full));
+        }
+        if (covered > 0) {
+            tiles.coverage = QImage(QSize(kTile, kTile * covered), QImage::Format_Alpha8);
+            tiles.coverage.fill(0);
+        }
         for (std::size_t k = 0; k < tiles.at.size(); ++k) {
             const QRect& tile = tiles.at[k];
+            const int slot = tiles.slot[k];
             for (int y = 0; y < tile.height(); ++y) {
-                std::memcpy(tiles.strip.scanLine(static_cast<int>(k) * kTile + y),
-                            image.constScanLine(tile.top() + y) + tile.left() * 4,
-                            static_cast<std::size_t>(tile.width()) * 4);
+                const auto* from =
+                    reinterpret_cast<const std::uint32_t*>(image.constScanLine(tile.top() + y)) +
+                    tile.left();
+                if (slot >= 0) {
+                    std::memcpy(tiles.strip.scanLine(slot * kTile + y), from,
+                                static_cast<std::size_t>(tile.width()) * 4);
+                } else {
+                    std::uint8_t* to = tiles.coverage.scanLine((-1 - slot) * kTile + y);
+                    for (int x = 0; x < tile.width(); ++x) {
+                        to[x] = static_cast<std::uint8_t>(from[x] >> 24);
+                    }
+                }
             }
         }
         return tiles;
@@ -403,7 +449,8 @@ void GraphicsRaster::pack()
     } else {
         m_settledTiles = tilesOf(m_settled, m_settledRect);
         if (m_run.active) {
-            m_activeTiles = tilesOf(m_active, m_activeRect);
+            // One run's coverage is all in its pen's colour, but where chunks overlap.
+            m_activeTiles = tilesOf(m_active, m_activeRect, m_run.pen.color().rgb());
         }
     }
     totalBytes() -= std::min(totalBytes(), byteSize());
@@ -436,12 +483,29 @@ void GraphicsRaster::paintPacked(QPainter& painter, const QPoint& origin) const
         painter.setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
         const QRect clip =
             painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : QRect();
+        QImage expanded;
         for (std::size_t k = 0; k < tiles.at.size(); ++k) {
             const QRect at = tiles.at[k].translated(origin);
-            if (clip.isNull() || clip.intersects(at)) {
-                painter.drawImage(QPointF(at.topLeft()), tiles.strip,
-                                  QRect(QPoint(0, static_cast<int>(k) * kTile), at.size()));
+            if (!clip.isNull() && !clip.intersects(at)) {
+                continue;
             }
+            const int slot = tiles.slot[k];
+            if (slot >= 0) {
+                painter.drawImage(QPointF(at.topLeft()), tiles.strip,
+                                  QRect(QPoint(0, slot * kTile), at.size()));
+                continue;
+            }
+            if (expanded.isNull()) {
+                expanded = blankImage(QSize(kTile, kTile));
+            }
+            for (int y = 0; y < at.height(); ++y) {
+                const std::uint8_t* from = tiles.coverage.constScanLine((-1 - slot) * kTile + y);
+                auto* to = reinterpret_cast<std::uint32_t*>(expanded.scanLine(y));
+                for (int x = 0; x < at.width(); ++x) {
+                    to[x] = coverageColour(tiles.colour, from[x]);
+                }
+            }
+            painter.drawImage(QPointF(at.topLeft()), expanded, QRect(QPoint(0, 0), at.size()));
         }
         painter.restore();
     };

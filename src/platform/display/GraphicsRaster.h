@@ -71,10 +71,18 @@ private:
         int chunkSegments = 0;
     };
     // Tiles of an image that hold visible pixels, stacked in one strip.
+    // Tiles of an image that hold visible pixels, stacked in strips. A tile whose pixels are
+    // all `colour` at some coverage keeps only the coverage, a quarter of the bytes.
     struct Tiles {
-        QImage strip;
-        std::vector<QRect> at; // each tile's place in the image it came from
-        std::size_t byteSize() const { return static_cast<std::size_t>(strip.sizeInBytes()); }
+        QImage strip;             // premultiplied tiles
+        QImage coverage;          // Alpha8 tiles
+        std::vector<QRect> at;    // each tile's place in the image it came from
+        std::vector<int> slot;    // its row of tiles in strip, or -1 - its row in coverage
+        std::uint32_t colour = 0; // opaque ARGB of the coverage tiles
+        std::size_t byteSize() const
+        {
+            return static_cast<std::size_t>(strip.sizeInBytes() + coverage.sizeInBytes());
+        }
     };
     struct OpenFill {
         bool active = false;
