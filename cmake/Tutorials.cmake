@@ -72,7 +72,7 @@ function(tutorials_benchmark name)
     endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
-    target_include_directories(${name} PRIVATE ${TUTORIALS_SOURCE_ROOT})
+    target_include_directories(${name} PRIVATE ${TUTORIALS_SOURCE_ROOT} ${PROJECT_SOURCE_DIR}/bench/support)
 endfunction()
 
 # Adds every direct subfolder of the calling folder that has a CMakeLists.txt.

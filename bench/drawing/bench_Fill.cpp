@@ -2,6 +2,7 @@
 // (layer copy, flood, the copy shown in place of the children), and a plain QImage::fill of
 // the same area as the floor they are measured against.
 
+#include "BenchReport.h"
 #include "RecordingBuilder.h"
 
 #include "drawing/Fill_.h"
@@ -18,7 +19,6 @@
 #include <QImage>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -81,44 +81,23 @@ void BM_FillUse(benchmark::State& state)
 }
 BENCHMARK(BM_FillUse)->Unit(benchmark::kMillisecond);
 
-// Keeps the mean real time of each benchmark so that the ratio can be printed.
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::offscreenUnlessSet();
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto flood = reporter.times.find("BM_FloodFill");
-    const auto plain = reporter.times.find("BM_QImageFill");
-    const auto use = reporter.times.find("BM_FillUse");
-    if (flood != reporter.times.end()) {
-        std::printf("Flood fill of %d x %d: %.0f us\n", kSide, kSide, flood->second);
+    if (const auto flood = reporter.time("BM_FloodFill")) {
+        std::printf("Flood fill of %d x %d: %.0f us\n", kSide, kSide, *flood);
     }
-    if (flood != reporter.times.end() && plain != reporter.times.end() && plain->second > 0) {
-        std::printf("Flood fill / QImage::fill of the same area: %.2f\n",
-                    flood->second / plain->second);
+    if (const auto ratio = reporter.ratio("BM_FloodFill", "BM_QImageFill")) {
+        std::printf("Flood fill / QImage::fill of the same area: %.2f\n", *ratio);
     }
-    if (use != reporter.times.end()) {
-        std::printf("Whole FILL use (copy, flood, show) of %d x %d: %.2f ms\n", kSide, kSide,
-                    use->second);
+    if (const auto use = reporter.time("BM_FillUse")) {
+        std::printf("Whole FILL use (copy, flood, show) of %d x %d: %.2f ms\n", kSide, kSide, *use);
     }
     benchmark::Shutdown();
     return 0;

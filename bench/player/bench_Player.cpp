@@ -2,6 +2,7 @@
 // against drawing the same points with QPainter directly, in the same run; and the memory the
 // player takes to hold that recording.
 
+#include "BenchReport.h"
 #include "RecordingBuilder.h"
 
 #include "platform/timing/VirtualTime.h"
@@ -19,7 +20,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -153,20 +153,6 @@ void BM_QPainterDirect(benchmark::State& state)
 }
 BENCHMARK(BM_QPainterDirect)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-    }
-    std::map<std::string, double> times;
-};
-
 double heapMegabytes()
 {
     const struct mallinfo2 info = mallinfo2();
@@ -214,24 +200,21 @@ void printMemory()
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::offscreenUnlessSet();
     QGuiApplication app(argc, argv);
     printMemory();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* arg : {"0", "1"}) {
-        const auto player =
-            reporter.times.find(std::string("BM_PlayerRedrawAtOnce/") + arg + "/min_time:2.000");
-        const auto direct =
-            reporter.times.find(std::string("BM_QPainterDirect/") + arg + "/min_time:2.000");
-        if (player != reporter.times.end() && direct != reporter.times.end() &&
-            direct->second > 0) {
+        const auto ratio =
+            reporter.ratio(std::string("BM_PlayerRedrawAtOnce/") + arg + "/min_time:2.000",
+                           std::string("BM_QPainterDirect/") + arg + "/min_time:2.000");
+        if (ratio) {
             std::printf("Redraw at once of %d points of mixed pens%s, player / QPainter: %.2f "
                         "(aim: 2 or less)\n",
                         kPoints, *arg == '1' ? " with airbrush (blurred only by the player)" : "",
-                        player->second / direct->second);
+                        *ratio);
         }
     }
     benchmark::Shutdown();
