@@ -199,6 +199,26 @@ private:
         return true;
     }
 
+    // Named members up to the empty name that ends them; their values are one level deeper.
+    bool readNamedMembers(QList<Member>& members, const char* what, int depth, qint64& nodes)
+    {
+        for (;;) {
+            QString name;
+            if (!readString(name))
+                return false;
+            if (name.isEmpty())
+                return true;
+            if (members.size() >= m_limits.maxElements)
+                return fail(QStringLiteral("too many %1").arg(QLatin1String(what)));
+            Member member{name, Value()};
+            qint64 childNodes = 0;
+            if (!readValue(member.value, depth + 1, childNodes))
+                return false;
+            nodes += childNodes;
+            members.append(std::move(member));
+        }
+    }
+
     bool readArray(Value& value, int depth, qint64& nodes)
     {
         std::uint32_t header = 0;
@@ -214,21 +234,8 @@ private:
             return false;
         Array array;
         nodes = 1;
-        for (;;) {
-            QString name;
-            if (!readString(name))
-                return false;
-            if (name.isEmpty())
-                break;
-            if (array.associative.size() >= m_limits.maxElements)
-                return fail(QStringLiteral("too many named array entries"));
-            Member member{name, Value()};
-            qint64 childNodes = 0;
-            if (!readValue(member.value, depth + 1, childNodes))
-                return false;
-            nodes += childNodes;
-            array.associative.append(std::move(member));
-        }
+        if (!readNamedMembers(array.associative, "named array entries", depth, nodes))
+            return false;
         array.dense.reserve(std::min(denseCount, ReserveCap));
         for (qsizetype i = 0; i < denseCount; ++i) {
             Value element;
@@ -308,23 +315,9 @@ private:
                 return false;
             nodes += childNodes;
         }
-        if (traits.dynamic) {
-            for (;;) {
-                QString name;
-                if (!readString(name))
-                    return false;
-                if (name.isEmpty())
-                    break;
-                if (object.dynamicMembers.size() >= m_limits.maxElements)
-                    return fail(QStringLiteral("too many dynamic members"));
-                Member member{name, Value()};
-                qint64 childNodes = 0;
-                if (!readValue(member.value, depth + 1, childNodes))
-                    return false;
-                nodes += childNodes;
-                object.dynamicMembers.append(std::move(member));
-            }
-        }
+        if (traits.dynamic &&
+            !readNamedMembers(object.dynamicMembers, "dynamic members", depth, nodes))
+            return false;
         value = Value(std::move(object));
         completeObjectEntry(index, value, nodes);
         return true;
