@@ -1,8 +1,8 @@
+#include "PlayerFixture.h"
 #include "RecordingBuilder.h"
 #include "TestHttpServer.h"
 
 #include "player/Tutorial.h"
-#include "player/TutorialHost.h"
 
 #include "drawing/ToolNames.h"
 #include "platform/timing/VirtualTime.h"
@@ -16,20 +16,13 @@
 
 using drawing::ToolNames;
 using player::Tutorial;
+using testsupport::FakeHost;
+using testsupport::makePlayer;
 
 namespace {
 
 constexpr double W = 400;
 constexpr double H = 300;
-
-class FakeHost final : public player::TutorialHost {
-public:
-    bool busy = false;
-    int nextTutorials = 0;
-    void setBusyIndicatorVisible(bool visible) override { busy = visible; }
-    bool busyIndicatorVisible() const override { return busy; }
-    void showNextTutorials() override { ++nextTutorials; }
-};
 
 QByteArray roundBrushPng()
 {
@@ -152,10 +145,7 @@ void tst_AllTools::init()
     QVERIFY(m_server.isListening());
     m_time = std::make_unique<platform::timing::VirtualTime>();
     m_host = std::make_unique<FakeHost>();
-    m_player = std::make_unique<Tutorial>();
-    m_player->setHost(m_host.get());
-    m_player->rootBaseWidth = W;
-    m_player->rootBaseHeight = H;
+    m_player = makePlayer(*m_host, W, H);
 }
 
 void tst_AllTools::cleanup()

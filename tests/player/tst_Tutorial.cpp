@@ -1,9 +1,9 @@
+#include "PlayerFixture.h"
 #include "RecordingBuilder.h"
 
 #include "player/PlayListEvent.h"
 #include "player/Tutorial.h"
 #include "player/TutorialEvent.h"
-#include "player/TutorialHost.h"
 
 #include "drawing/ToolTable.h"
 #include "platform/display/Shape.h"
@@ -19,6 +19,8 @@
 using player::PlayListEvent;
 using player::Tutorial;
 using player::TutorialEvent;
+using testsupport::FakeHost;
+using testsupport::makePlayer;
 
 namespace {
 
@@ -27,16 +29,6 @@ constexpr double H = 300;
 const QRgb RED = 0xff0000;
 const QRgb GREEN = 0x00ff00;
 const QRgb BLUE = 0x0000ff;
-
-// The screen's side of the player: its busy indicator and the next-tutorial previews.
-class FakeHost final : public player::TutorialHost {
-public:
-    bool busy = false;
-    int nextTutorials = 0;
-    void setBusyIndicatorVisible(bool visible) override { busy = visible; }
-    bool busyIndicatorVisible() const override { return busy; }
-    void showNextTutorials() override { ++nextTutorials; }
-};
 
 RecordingPen pen(QRgb colour, int width = 6)
 {
@@ -265,10 +257,7 @@ void TstTutorial::init()
 {
     m_time = std::make_unique<platform::timing::VirtualTime>();
     m_host = std::make_unique<FakeHost>();
-    m_player = std::make_unique<Tutorial>();
-    m_player->setHost(m_host.get());
-    m_player->rootBaseWidth = W;
-    m_player->rootBaseHeight = H;
+    m_player = makePlayer(*m_host, W, H);
     m_events = std::make_unique<QSignalSpy>(m_player.get(), &Tutorial::tutorialEvent);
     m_playList = std::make_unique<QSignalSpy>(m_player.get(), &Tutorial::playListEvent);
 }

@@ -1,8 +1,8 @@
+#include "PlayerFixture.h"
 #include "RecordingBuilder.h"
 
 #include "player/Tutorial.h"
 #include "player/TutorialEvent.h"
-#include "player/TutorialHost.h"
 
 #include "drawing/ToolTable.h"
 #include "platform/timing/RunToken.h"
@@ -15,6 +15,8 @@
 
 using player::Tutorial;
 using player::TutorialEvent;
+using testsupport::FakeHost;
+using testsupport::makePlayer;
 
 namespace {
 
@@ -26,15 +28,6 @@ constexpr int BACKGROUND_Y = 290;
 
 const QRgb STROKE_COLOURS[] = {0xff0000, 0x00aa00, 0x0000ff, 0xaa00aa, 0x00aaaa, 0x888800};
 const QRgb FILL_COLOURS[] = {0xffcc00, 0x66ccff, 0xcc6666, 0x99ff99, 0xccccff, 0x996633};
-
-class FakeHost final : public player::TutorialHost {
-public:
-    bool busy = false;
-    int nextTutorials = 0;
-    void setBusyIndicatorVisible(bool visible) override { busy = visible; }
-    bool busyIndicatorVisible() const override { return busy; }
-    void showNextTutorials() override { ++nextTutorials; }
-};
 
 // A recording written as its uses: "F" is a one-point flood fill, a number a stroke of that
 // many points, and "|" a step end after the use before it. "18 | F" is a stroke of times 0…17
@@ -200,10 +193,7 @@ void TstTutorialNavigation::init()
 {
     m_time = std::make_unique<platform::timing::VirtualTime>();
     m_host = std::make_unique<FakeHost>();
-    m_player = std::make_unique<Tutorial>();
-    m_player->setHost(m_host.get());
-    m_player->rootBaseWidth = W;
-    m_player->rootBaseHeight = H;
+    m_player = makePlayer(*m_host, W, H);
     m_events = std::make_unique<QSignalSpy>(m_player.get(), &Tutorial::tutorialEvent);
 }
 
