@@ -4,9 +4,11 @@
 
 #include "drawing/ITool.h"
 #include "drawing/StopTimerEvent.h"
+#include "drawing/ToolTable.h"
 
 #include "platform/display/Container.h"
 #include "platform/display/Render.h"
+#include "platform/timing/VirtualTime.h"
 
 #include <QImage>
 #include <QObject>
@@ -79,6 +81,40 @@ inline std::shared_ptr<platform::display::Container> makeLayer(double width, dou
     layer->setSize(width, height);
     return layer;
 }
+
+// One tool built the way the player builds it, through the standard dispatch table, on a
+// layer of its own, with its reports logged against the virtual clock. `adjust` may fill in
+// the rest of the context before the tool is made.
+struct ToolRun {
+    std::shared_ptr<platform::display::Container> layer;
+    drawing::PointsPtr points;
+    drawing::ToolContext context;
+    std::shared_ptr<drawing::ITool> tool;
+    std::unique_ptr<ReportLog> log;
+
+    ToolRun(platform::timing::VirtualTime& time, std::shared_ptr<platform::display::Container> on,
+            const QString& name, const std::vector<QPointF>& at, const RecordingBuilder::Pen& pen,
+            const std::function<void(drawing::ToolContext&)>& adjust = {})
+        : layer(std::move(on)), points(RecordingBuilder::points(at))
+    {
+        context.layer = layer;
+        context.record = RecordingBuilder::record(name, pen);
+        context.items = drawing::ToolItems(points);
+        if (adjust) {
+            adjust(context);
+        }
+        tool = table().find(name)->create(context);
+        log = std::make_unique<ReportLog>(*tool, [&time] { return time.now(); });
+    }
+
+    drawing::TypeDrawAll& point(int i) const { return *(*points)[std::size_t(i)]; }
+
+    static const drawing::ToolTable& table()
+    {
+        static const drawing::ToolTable t = drawing::ToolTable::standard();
+        return t;
+    }
+};
 
 inline QImage renderLayer(const platform::display::Container& layer)
 {

@@ -51,25 +51,13 @@ int stackedAlpha(int a, int n)
 }
 
 // One brush or eraser built and started the way the player does it, through the table.
-struct BrushRun {
-    std::shared_ptr<Container> layer;
-    PointsPtr points;
-    ToolContext context;
-    std::shared_ptr<ITool> tool;
-    std::unique_ptr<ReportLog> log;
-
+struct BrushRun : ToolRun {
     BrushRun(platform::timing::VirtualTime& time, const QString& name,
              const std::vector<QPointF>& at, const QStringList& brushes, const Pen& pen,
              std::shared_ptr<Container> onLayer = nullptr)
+        : ToolRun(time, onLayer ? onLayer : makeLayer(100, 80), name, at, pen,
+                  [&brushes](ToolContext& context) { context.brushList = brushes; })
     {
-        layer = onLayer ? onLayer : makeLayer(100, 80);
-        points = RecordingBuilder::points(at);
-        context.layer = layer;
-        context.record = RecordingBuilder::record(name, pen);
-        context.items = ToolItems(points);
-        context.brushList = brushes;
-        tool = table().find(name)->create(context);
-        log = std::make_unique<ReportLog>(*tool, [&time] { return time.now(); });
     }
 
     void start(double delay, int from, int to, bool instant)
@@ -88,13 +76,6 @@ struct BrushRun {
         return bitmap ? bitmap->bitmapData() : nullptr;
     }
     quint32 pixel(int x, int y) const { return copy() ? copy()->getPixel32(x, y) : 0; }
-    TypeDrawAll& point(int i) const { return *(*points)[std::size_t(i)]; }
-
-    static const ToolTable& table()
-    {
-        static const ToolTable t = ToolTable::standard();
-        return t;
-    }
 };
 
 Pen brushPen(double size, double alpha, double color = 0x3366cc)

@@ -46,30 +46,25 @@ std::shared_ptr<Container> halfBlackLayer(const QString& name = QString())
     return layer;
 }
 
-struct EraserRun {
-    std::shared_ptr<Container> layer;
-    PointsPtr points;
-    ToolContext context;
-    std::shared_ptr<ITool> tool;
-    std::unique_ptr<ReportLog> log;
+Pen eraserPen(double size, double alpha)
+{
+    Pen pen;
+    pen.sizeAirSmugleBrush = size;
+    pen.alphaLine = alpha;
+    pen.lineColor = 0xff0000; // plays no part
+    return pen;
+}
 
+struct EraserRun : ToolRun {
     EraserRun(platform::timing::VirtualTime& time, const std::vector<QPointF>& at, double size,
               double alpha, std::shared_ptr<Container> onLayer = nullptr)
+        : ToolRun(
+              time, onLayer ? onLayer : halfBlackLayer(), ToolNames::LASTIC, at,
+              eraserPen(size, alpha), [](ToolContext& context) {
+                  context.brushList = {QStringLiteral("http://127.0.0.1:9/other.png"), kBrushUrl};
+                  context.record.posBrush = 1;
+              })
     {
-        layer = onLayer ? onLayer : halfBlackLayer();
-        points = RecordingBuilder::points(at);
-        Pen pen;
-        pen.sizeAirSmugleBrush = size;
-        pen.alphaLine = alpha;
-        pen.lineColor = 0xff0000; // plays no part
-        context.layer = layer;
-        context.record = RecordingBuilder::record(ToolNames::LASTIC, pen);
-        context.items = ToolItems(points);
-        context.brushList = {QStringLiteral("http://127.0.0.1:9/other.png"), kBrushUrl};
-        context.record.posBrush = 1;
-        static const ToolTable table = ToolTable::standard();
-        tool = table.find(ToolNames::LASTIC)->create(context);
-        log = std::make_unique<ReportLog>(*tool, [&time] { return time.now(); });
     }
 
     void start(double delay, int from, int to, bool instant)
@@ -84,7 +79,6 @@ struct EraserRun {
         auto bitmap = std::dynamic_pointer_cast<Bitmap>(layer->getChildAt(0));
         return bitmap ? bitmap->bitmapData()->getPixel32(x, y) : 0;
     }
-    TypeDrawAll& point(int i) const { return *(*points)[std::size_t(i)]; }
 };
 
 } // namespace

@@ -33,26 +33,18 @@ std::shared_ptr<Container> redLeftLayer(const QString& name = QString())
     return layer;
 }
 
-struct SmudgeRun {
-    std::shared_ptr<Container> layer;
-    PointsPtr points;
-    ToolContext context;
-    std::shared_ptr<ITool> tool;
-    std::unique_ptr<ReportLog> log;
+Pen smudgePen(double size)
+{
+    Pen pen;
+    pen.sizeAirSmugleBrush = size;
+    return pen;
+}
 
+struct SmudgeRun : ToolRun {
     SmudgeRun(platform::timing::VirtualTime& time, const std::vector<QPointF>& at, double size,
               std::shared_ptr<Container> onLayer = nullptr)
+        : ToolRun(time, onLayer ? onLayer : redLeftLayer(), ToolNames::SMUDGE, at, smudgePen(size))
     {
-        layer = onLayer ? onLayer : redLeftLayer();
-        points = RecordingBuilder::points(at);
-        Pen pen;
-        pen.sizeAirSmugleBrush = size;
-        context.layer = layer;
-        context.record = RecordingBuilder::record(ToolNames::SMUDGE, pen);
-        context.items = ToolItems(points);
-        static const ToolTable table = ToolTable::standard();
-        tool = table.find(ToolNames::SMUDGE)->create(context);
-        log = std::make_unique<ReportLog>(*tool, [&time] { return time.now(); });
     }
 
     Smudge_& smudge() const { return static_cast<Smudge_&>(*tool); }
@@ -62,7 +54,6 @@ struct SmudgeRun {
         log->start([&] { smudge().swichOn(from, to, to, instant, from, to); });
     }
     QImage image() const { return renderLayer(*layer).convertToFormat(QImage::Format_ARGB32); }
-    TypeDrawAll& point(int i) const { return *(*points)[std::size_t(i)]; }
 };
 
 } // namespace

@@ -20,25 +20,11 @@ using Pen = RecordingBuilder::Pen;
 namespace {
 
 // One tool built and started the way the player does it, through the dispatch table.
-struct Run {
-    std::shared_ptr<Container> layer;
-    PointsPtr points;
-    ToolContext context;
-    std::shared_ptr<ITool> tool;
-    std::unique_ptr<ReportLog> log;
-
+struct Run : ToolRun {
     Run(platform::timing::VirtualTime& time, const QString& name, const std::vector<QPointF>& at,
         const Pen& pen = Pen(), double width = 600, double height = 400)
+        : ToolRun(time, makeLayer(width, height), name, at, pen)
     {
-        layer = makeLayer(width, height);
-        points = RecordingBuilder::points(at);
-        context.layer = layer;
-        context.record = RecordingBuilder::record(name, pen);
-        context.items = ToolItems(points);
-        context.minWidth = 0;
-        context.minHeight = 0;
-        tool = table().find(name)->create(context);
-        log = std::make_unique<ReportLog>(*tool, [&time] { return time.now(); });
     }
 
     void start(double delay, int from, int to, bool instant)
@@ -52,14 +38,6 @@ struct Run {
         run.curTime = from;
         run.goToTime = to;
         log->start([&] { table().find(context.record.name)->start(*tool, context, run); });
-    }
-
-    TypeDrawAll& point(int i) const { return *(*points)[std::size_t(i)]; }
-
-    static const ToolTable& table()
-    {
-        static const ToolTable t = ToolTable::standard();
-        return t;
     }
 };
 
