@@ -3,6 +3,8 @@
 // records). Each call must end in exactly one report; what loads must have parallel lists and
 // a usable canvas.
 
+#include "../../support/LoadedRecording.h"
+
 #include "player/DraReader.h"
 
 #include "platform/amf3/ClassAliases.h"
@@ -15,20 +17,12 @@ using player::DraReader;
 
 namespace {
 
-void check(const DecodedRecording& r)
-{
-    if (r.arrTool.empty() || r.arrDraw.size() != r.arrTool.size() ||
-        r.arrTimeTool.size() != r.arrTool.size() || r.arrDraw.back().isEmpty() ||
-        !player::RecordingLimits::isCanvasSizeValid(r.width, r.height))
-        __builtin_trap();
-}
-
 void run(const std::uint8_t* data, std::size_t size, bool asReply)
 {
     DraReader reader;
     int calls = 0;
     reader.setOnLoaded([&](DecodedRecording r) {
-        check(r);
+        fuzzcheck::checkLoaded(r);
         ++calls;
     });
     reader.setOnFailed([&](const QString&) { ++calls; });

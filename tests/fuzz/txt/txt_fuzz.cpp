@@ -2,6 +2,8 @@
 // until it is done. Each parse must end in exactly one report, in bounded virtual time; what
 // loads must have parallel lists, step times on the timeline and a usable canvas.
 
+#include "../../support/LoadedRecording.h"
+
 #include "player/TxtReader.h"
 
 #include "platform/timing/VirtualTime.h"
@@ -17,10 +19,7 @@ namespace {
 
 void check(const DecodedRecording& r)
 {
-    if (r.arrTool.empty() || r.arrDraw.size() != r.arrTool.size() ||
-        r.arrTimeTool.size() != r.arrTool.size() || r.arrDraw.back().isEmpty() ||
-        !player::RecordingLimits::isCanvasSizeValid(r.width, r.height))
-        __builtin_trap();
+    fuzzcheck::checkLoaded(r);
     for (double p : r.arrPoint) {
         if (!std::isfinite(p))
             __builtin_trap();
