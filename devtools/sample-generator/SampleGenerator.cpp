@@ -216,7 +216,8 @@ Result<void> SampleGenerator::generate(const QString& sourceDir, const QString& 
             return Result<void>::failure(QStringLiteral("No drawing %1").arg(tutorial.subject));
         }
         const bool rich = tutorial.format == QLatin1String("dra");
-        Sketch sketch(CANVAS_WIDTH, CANVAS_HEIGHT, rich, tutorial.videoId.toUInt());
+        Sketch sketch(CANVAS_WIDTH, CANVAS_HEIGHT, rich, tutorial.videoId.toUInt(),
+                      (CANVAS_WIDTH - DRAWING_WIDTH) / 2.0);
         sketch.softBrush = BrushImages::SOFT;
         sketch.chalkBrush = entries->size() > BrushImages::CHALK ? BrushImages::CHALK : 0;
         sketch.brushImages = !tutorial.offline;

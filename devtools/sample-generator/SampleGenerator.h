@@ -16,10 +16,14 @@ class SampleGenerator final {
 public:
     SampleGenerator() = delete;
 
-    static constexpr int CANVAS_WIDTH = 600;
+    // Landscape in the 3 : 2 shape of the player's screen, so the player scales both axes
+    // alike and a drawing shows as drawn.
+    static constexpr int CANVAS_WIDTH = 1200;
     static constexpr int CANVAS_HEIGHT = 800;
-    // Thumbnails are the canvas shrunk by this factor.
-    static constexpr int THUMBNAIL_SHRINK = 4;
+    // The scripts draw on a 600 px wide sheet, which sits in the middle of the canvas.
+    static constexpr int DRAWING_WIDTH = 600;
+    // Thumbnails are the canvas shrunk by this factor (240 × 160).
+    static constexpr int THUMBNAIL_SHRINK = 5;
 
     static platform::core::Result<void> generate(const QString& sourceDir, const QString& outRoot);
 };

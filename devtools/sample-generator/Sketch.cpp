@@ -19,17 +19,18 @@ constexpr double PAPER = 0xfffdf6;
 
 } // namespace
 
-Sketch::Sketch(int width, int height, bool rich, std::uint32_t seed)
-    : m_width(width), m_height(height), m_rich(rich), m_wobble(seed)
+Sketch::Sketch(int width, int height, bool rich, std::uint32_t seed, double originX)
+    : m_width(width), m_height(height), m_rich(rich), m_originX(originX), m_wobble(seed)
 {
     m_recording.width = width;
     m_recording.height = height;
     if (!rich) {
         // The text form takes its canvas from the farthest point: a sheet of paper that
         // reaches three pixels short of the edges gives the whole canvas.
-        fillOld({QPointF(1, 1), QPointF(width - 3, 1), QPointF(width - 3, height - 3),
-                 QPointF(1, height - 3)},
-                PAPER);
+        addUse(record(DRAWING, ToolNames::FILL_OLD, 1, PAPER, PAPER, 1, 1, 0, 0, 0),
+               {QPointF(1, 1), QPointF(width - 3, 1), QPointF(width - 3, height - 3),
+                QPointF(1, height - 3)},
+               true);
     }
 }
 
@@ -58,17 +59,18 @@ TypeTool Sketch::record(const QString& holst, const QString& name, double width,
                     m_rich ? m_alphaSketch : 1, m_rich ? m_alphaDrawing : 1, typeLine);
 }
 
-void Sketch::addUse(TypeTool tool, const Stroke& points)
+void Sketch::addUse(TypeTool tool, const Stroke& points, bool onCanvas)
 {
     if (points.isEmpty()) {
         return;
     }
     // The text form's canvas reaches 3 pixels past the farthest point.
     const double high = m_rich ? 1 : 3;
+    const double dx = onCanvas ? 0 : m_originX;
     auto list = std::make_shared<drawing::Points>();
     m_recording.arrTimeTool.push_back(m_time);
     for (const QPointF& point : points) {
-        const double x = std::clamp(std::round(point.x()), 1.0, m_width - high);
+        const double x = std::clamp(std::round(point.x() + dx), 1.0, m_width - high);
         const double y = std::clamp(std::round(point.y()), 1.0, m_height - high);
         list->push_back(std::make_shared<drawing::TypeDrawAll>(m_time, x, y));
         m_time += 1;
@@ -169,9 +171,9 @@ void Sketch::balloon(const QList<Balloon>& states, double textSize)
     m_recording.arrTimeTool.push_back(m_time);
     for (const Balloon& state : states) {
         list->push_back(std::make_shared<drawing::TypeBalloon>(
-            DRAWING, m_time, std::round(state.at.x()), std::round(state.at.y()), 3, 0x222222,
-            0xffffff, textSize, 0x222222, QStringLiteral("Bold"), state.wi, state.he, 30, 36,
-            state.offs, state.side, QStringLiteral("center"), state.text, 1));
+            DRAWING, m_time, std::round(state.at.x() + m_originX), std::round(state.at.y()), 3,
+            0x222222, 0xffffff, textSize, 0x222222, QStringLiteral("Bold"), state.wi, state.he, 30,
+            36, state.offs, state.side, QStringLiteral("center"), state.text, 1));
         m_time += 1;
     }
     m_recording.arrTool.push_back(
@@ -184,7 +186,7 @@ void Sketch::clearSketch()
     if (!m_rich) {
         return refuse(ToolNames::CLEAR);
     }
-    addUse(record(SKETCHING, ToolNames::CLEAR, 1, 0, 0, 1, 1, 0, 0, 0), {QPointF(1, 1)});
+    addUse(record(SKETCHING, ToolNames::CLEAR, 1, 0, 0, 1, 1, 0, 0, 0), {QPointF(1, 1)}, true);
 }
 
 void Sketch::clearDrawing()
@@ -192,7 +194,7 @@ void Sketch::clearDrawing()
     if (!m_rich) {
         return refuse(ToolNames::CLEAR);
     }
-    addUse(record(DRAWING, ToolNames::CLEAR, 1, 0, 0, 1, 1, 0, 0, 0), {QPointF(1, 1)});
+    addUse(record(DRAWING, ToolNames::CLEAR, 1, 0, 0, 1, 1, 0, 0, 0), {QPointF(1, 1)}, true);
 }
 
 void Sketch::step()

@@ -20,9 +20,11 @@ using Stroke = QList<QPointF>;
 // drawing layer, points numbered on one timeline, steps ended where the artist pauses.
 // In the text form (rich() false) the sketch layer does not exist, so sketch lines go pale on
 // the drawing layer, and the tools the form cannot carry are refused (error()).
+// Scripts draw in their own frame; originX places that frame on the canvas (every x the
+// scripts give moves by it), so a drawing made for a narrow sheet sits centred on a wide one.
 class Sketch final {
 public:
-    Sketch(int width, int height, bool rich, std::uint32_t seed);
+    Sketch(int width, int height, bool rich, std::uint32_t seed, double originX = 0);
 
     bool rich() const { return m_rich; }
     int width() const { return m_width; }
@@ -79,7 +81,9 @@ public:
     Stroke along(const QPainterPath& path, double spacing = 9, double wobble = 0.8);
 
 private:
-    void addUse(drawing::TypeTool tool, const Stroke& points);
+    // onCanvas: the points are canvas pixels already (the paper sheet, clears), not the
+    // script's frame.
+    void addUse(drawing::TypeTool tool, const Stroke& points, bool onCanvas = false);
     drawing::TypeTool record(const QString& holst, const QString& name, double width, double color,
                              double bg, double alpha, double alphaBg, double size, double posBrush,
                              int typeLine);
@@ -88,6 +92,7 @@ private:
     int m_width;
     int m_height;
     bool m_rich;
+    double m_originX;
     Wobble m_wobble;
     double m_alphaSketch = 1;
     double m_alphaDrawing = 1;

@@ -173,18 +173,40 @@ private slots:
     void rendersTheCommittedSamples_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::newRow("dra") << sourceFile(QStringLiteral("samples/site/recordings/1001.dra"));
-        QTest::newRow("txt") << sourceFile(QStringLiteral("samples/site/recordings/1004.txt"));
-        QTest::newRow("fav") << sourceFile(QStringLiteral("assets/offline/120044.fav"));
+        // The text form lays a sheet of paper over its whole canvas; the others leave the
+        // sides of the landscape canvas bare.
+        QTest::addColumn<bool>("paper");
+        QTest::newRow("dra") << sourceFile(QStringLiteral("samples/site/recordings/1001.dra"))
+                             << false;
+        QTest::newRow("txt") << sourceFile(QStringLiteral("samples/site/recordings/1004.txt"))
+                             << true;
+        QTest::newRow("fav") << sourceFile(QStringLiteral("assets/offline/120044.fav")) << false;
     }
 
     void rendersTheCommittedSamples()
     {
         QFETCH(QString, file);
+        QFETCH(bool, paper);
         const Run run = render(file, {QStringLiteral("--brushes"),
                                       sourceFile(QStringLiteral("samples/site/quorvex"))});
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.image.size(), QSize(600, 800));
+        // Landscape in the player's 3 : 2, so it shows undistorted.
+        QCOMPARE(run.image.size(), QSize(1200, 800));
+        // The drawing sits in the middle: something drawn there, the far sides as the
+        // format leaves them.
+        bool drawnInTheMiddle = false;
+        for (int y = 0; y < 800 && !drawnInTheMiddle; y += 4) {
+            drawnInTheMiddle = qAlpha(run.image.pixel(600, y)) == 255 &&
+                               (run.image.pixel(600, y) & 0xffffffu) != 0xfffdf6u;
+        }
+        QVERIFY(drawnInTheMiddle);
+        for (int y = 10; y < 790; y += 10) {
+            for (const int x : {10, 1189}) {
+                const QRgb side = run.image.pixel(x, y);
+                QVERIFY2(paper ? side == qRgba(0xff, 0xfd, 0xf6, 255) : qAlpha(side) == 0,
+                         qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+            }
+        }
         const Run first = render(file, {QStringLiteral("--step"), QStringLiteral("1"),
                                         QStringLiteral("--brushes"),
                                         sourceFile(QStringLiteral("samples/site/quorvex"))});
