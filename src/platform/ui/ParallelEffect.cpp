@@ -2,20 +2,7 @@
 
 namespace platform::ui {
 
-ParallelEffect::ParallelEffect(QObject* parent) : Effect(nullptr, parent)
-{
-    setDuration(0);
-}
-
-void ParallelEffect::addChild(Effect* effect)
-{
-    if (!effect || m_children.contains(effect)) {
-        return;
-    }
-    effect->setParent(this);
-    m_children.append(effect);
-    connect(effect, &Effect::effectEnd, this, &ParallelEffect::childEnded);
-}
+ParallelEffect::ParallelEffect(QObject* parent) : EffectGroup(parent) {}
 
 void ParallelEffect::play()
 {

@@ -2,20 +2,7 @@
 
 namespace platform::ui {
 
-SequenceEffect::SequenceEffect(QObject* parent) : Effect(nullptr, parent)
-{
-    setDuration(0);
-}
-
-void SequenceEffect::addChild(Effect* effect)
-{
-    if (!effect || m_children.contains(effect)) {
-        return;
-    }
-    effect->setParent(this);
-    m_children.append(effect);
-    connect(effect, &Effect::effectEnd, this, &SequenceEffect::childEnded);
-}
+SequenceEffect::SequenceEffect(QObject* parent) : EffectGroup(parent) {}
 
 void SequenceEffect::play()
 {
