@@ -66,6 +66,7 @@ private slots:
     void packedAndDroppedRastersPaintTheSamePixels_data();
     void packedAndDroppedRastersPaintTheSamePixels();
     void packedStrokeDrawnOnMatchesOneDraw();
+    void strokesBeingDrawnKeepTheirImages();
     void strokeFarFromTheOriginLooksTheSame();
 };
 
@@ -412,6 +413,40 @@ void tst_IncrementalStroke::packedStrokeDrawnOnMatchesOneDraw()
     instantOther->graphics().lineTo(300, 200);
     instantCanvas.addChild(instantOther);
     QCOMPARE(compare(animated, renderToImage(instantCanvas, QSize(360, 260))).pixels, 0);
+}
+
+void tst_IncrementalStroke::strokesBeingDrawnKeepTheirImages()
+{
+    // Two strokes drawn tick by tick over a budget smaller than their images: neither is packed
+    // while both change (each tick would otherwise rasterise one again from the start). Once one
+    // stops changing, it gives its images up.
+    const std::vector<QPointF> points = wigglyPoints(200);
+    Container canvas;
+    auto body = strokeShape(6, 0x2266cc, 0.5);
+    auto tail = strokeShape(3, 0x000000, 1.0);
+    canvas.addChild(body);
+    canvas.addChild(tail);
+    body->graphics().moveTo(points[0].x(), points[0].y());
+    tail->graphics().moveTo(points[0].x() + 30, points[0].y());
+    for (std::size_t i = 1; i < 100; ++i) {
+        body->graphics().lineTo(points[i].x(), points[i].y());
+        tail->graphics().lineTo(points[i].x() + 30, points[i].y());
+    }
+    const std::size_t before = GraphicsRaster::heldBytes().first;
+    renderToImage(canvas, QSize(360, 260));
+    const std::size_t images = GraphicsRaster::heldBytes().first - before;
+    const Budgets budgets(before + images / 2, std::size_t(1) << 30);
+    for (std::size_t i = 100; i < 150; ++i) {
+        body->graphics().lineTo(points[i].x(), points[i].y());
+        tail->graphics().lineTo(points[i].x() + 30, points[i].y());
+        renderToImage(canvas, QSize(360, 260));
+        QCOMPARE(GraphicsRaster::heldBytes().second, std::size_t(0));
+    }
+    for (std::size_t i = 150; i < points.size(); ++i) {
+        body->graphics().lineTo(points[i].x(), points[i].y());
+        renderToImage(canvas, QSize(360, 260));
+    }
+    QVERIFY(GraphicsRaster::heldBytes().second > 0);
 }
 
 void tst_IncrementalStroke::strokeFarFromTheOriginLooksTheSame()

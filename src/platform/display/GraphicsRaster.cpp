@@ -24,6 +24,8 @@ constexpr std::size_t kPackedBudgetBytes = std::size_t(80) << 20;
 // Side of a packed tile: small enough that a thin stroke's tiles hold few empty pixels, large
 // enough that a repaint draws few of them.
 constexpr int kTile = 16;
+// A raster changed within this many changes of any raster counts as still being drawn.
+constexpr std::uint64_t kStillDrawing = 8;
 constexpr int kMaxSide = 8192;
 constexpr qint64 kMaxPixels = qint64(40) << 20;
 
@@ -57,6 +59,13 @@ std::size_t& totalBytes()
 {
     static std::size_t bytes = 0;
     return bytes;
+}
+
+// Counts the paints that found a raster's commands changed.
+std::uint64_t& changeSerial()
+{
+    static std::uint64_t serial = 0;
+    return serial;
 }
 
 std::size_t& packedBytes()
@@ -291,8 +300,25 @@ void GraphicsRaster::touch()
         m_lru = own.begin();
         m_inLru = true;
     }
-    while (totalBytes() > workingBudget() && !lru().empty() && lru().back() != this) {
-        lru().back()->pack();
+    // Shapes still being drawn (changed within the last few changes of any shape, like a pen's
+    // body and tail drawn tick by tick) keep their images: packing one would rasterise it again
+    // from the start on its next tick. They give way only far over the budget.
+    while (totalBytes() > workingBudget()) {
+        GraphicsRaster* victim = nullptr;
+        for (auto it = lru().rbegin(); it != lru().rend(); ++it) {
+            if (*it != this && changeSerial() - (*it)->m_changedAt > kStillDrawing) {
+                victim = *it;
+                break;
+            }
+        }
+        if (!victim && totalBytes() > 4 * workingBudget() && !lru().empty() &&
+            lru().back() != this) {
+            victim = lru().back();
+        }
+        if (!victim) {
+            break;
+        }
+        victim->pack();
     }
     // Repaints go over the shapes in the same order each time: dropping the raster packed or
     // painted last keeps the others' tiles for the next repaint, where dropping the oldest
@@ -599,7 +625,11 @@ bool GraphicsRaster::paint(QPainter& painter, const Graphics& graphics,
     } else if (!m_extent.contains(needed)) {
         grow(needed);
     }
+    const std::size_t consumedBefore = m_consumed;
     consume(graphics);
+    if (!sameKey || m_consumed != consumedBefore) {
+        m_changedAt = ++changeSerial();
+    }
     if (!m_blurs.empty()) {
         updateFiltered();
     }

@@ -31,7 +31,8 @@ namespace platform::display {
 // fill is painted live from its path. With filters, `composite` and `blurred` are kept too,
 // and only the changed region is blurred again.
 //
-// Full images are kept only for the rasters painted most recently (a working budget). A raster
+// Full images are kept only for the rasters painted most recently (a working budget), and for
+// rasters still being drawn (changed within the last few changes of any raster). A raster
 // pushed out of it is packed: only the tiles of what it paints that hold visible pixels are kept,
 // which a settled thin stroke needs a small part of the canvas for. A packed raster paints the
 // same pixels; when its commands change it is rasterised again from the start (chunks depend
@@ -138,6 +139,7 @@ private:
     Run m_run;
     OpenFill m_fill;
 
+    std::uint64_t m_changedAt = 0; // the change count when its commands last changed
     bool m_packed = false;
     Tiles m_settledTiles;
     Tiles m_activeTiles;
