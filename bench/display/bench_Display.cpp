@@ -106,8 +106,9 @@ void BM_QPainterPolyline(benchmark::State& state)
 }
 BENCHMARK(BM_QPainterPolyline)->Unit(benchmark::kMillisecond);
 
-// One animated tick at point n of a stroke: append a segment, repaint the dirty area.
-void BM_TickAtPoint(benchmark::State& state)
+// One animated tick at point n of a stroke: append a segment, repaint the dirty area; with
+// blurred, the stroke is the airbrush's (blurred 10 × 10 twice).
+void tickAtPoint(benchmark::State& state, bool blurred)
 {
     const QPolygonF& points = polyline();
     const int start = static_cast<int>(state.range(0));
@@ -115,6 +116,10 @@ void BM_TickAtPoint(benchmark::State& state)
     canvas.fill(Qt::transparent);
     Container root;
     auto pen = std::make_shared<Shape>();
+    if (blurred) {
+        pen->setFilters({BlurFilter(10, 10, 2)});
+        pen->setAlpha(0.6);
+    }
     root.addChild(pen);
     Graphics& g = pen->graphics();
     g.lineStyle(kWidth, kColor);
@@ -143,7 +148,17 @@ void BM_TickAtPoint(benchmark::State& state)
         benchmark::DoNotOptimize(canvas.constBits());
     }
 }
+void BM_TickAtPoint(benchmark::State& state)
+{
+    tickAtPoint(state, false);
+}
 BENCHMARK(BM_TickAtPoint)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_BlurredTickAtPoint(benchmark::State& state)
+{
+    tickAtPoint(state, true);
+}
+BENCHMARK(BM_BlurredTickAtPoint)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The airbrush's blur (10 × 10, two passes) of a canvas-sized image holding one thin stroke
 // across it: the cost should follow the stroke, not the canvas.
@@ -239,11 +254,14 @@ int main(int argc, char** argv)
         std::printf("Instant %d-point polyline, display list / QPainter: %.2f (aim: 1.5 or less)\n",
                     kPoints, list->second / direct->second);
     }
-    const auto early = reporter.times.find("BM_TickAtPoint/10");
-    const auto late = reporter.times.find("BM_TickAtPoint/10000");
-    if (early != reporter.times.end() && late != reporter.times.end() && early->second > 0) {
-        std::printf("Animated tick at point 10,000 / at point 10: %.2f\n",
-                    late->second / early->second);
+    for (const char* name : {"BM_TickAtPoint", "BM_BlurredTickAtPoint"}) {
+        const auto early = reporter.times.find(std::string(name) + "/10");
+        const auto late = reporter.times.find(std::string(name) + "/10000");
+        if (early != reporter.times.end() && late != reporter.times.end() && early->second > 0) {
+            std::printf("Animated tick%s at point 10,000 / at point 10: %.2f\n",
+                        *name == 'B' && name[3] == 'B' ? " of a blurred stroke" : "",
+                        late->second / early->second);
+        }
     }
     benchmark::Shutdown();
     return 0;

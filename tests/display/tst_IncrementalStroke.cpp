@@ -346,7 +346,21 @@ void tst_IncrementalStroke::packedAndDroppedRastersPaintTheSamePixels()
     QFETCH(QTransform, view);
     const bool dropped = packedRoom < 1000;
     const QSize size(560, 420);
-    const QImage kept = renderToImage(*mixedCanvas(), size, Qt::white, view);
+    const QRect region(90, 70, 150, 120);
+    auto renderClipped = [&](const Container& canvas) {
+        QImage clipped(size, QImage::Format_ARGB32_Premultiplied);
+        clipped.fill(Qt::white);
+        QPainter painter(&clipped);
+        painter.setClipRect(region);
+        painter.setTransform(view);
+        render(painter, canvas);
+        painter.end();
+        return clipped.copy(region);
+    };
+    const auto keptCanvas = mixedCanvas();
+    const QImage kept = renderToImage(*keptCanvas, size, Qt::white, view);
+    // Painting through a clip gives the same pixels within it.
+    QCOMPARE(renderClipped(*keptCanvas), kept.copy(region));
 
     // With no room for full images every raster but the last painted is packed (and with no
     // room for packed tiles either, dropped and rasterised again on the next paint).
@@ -365,16 +379,7 @@ void tst_IncrementalStroke::packedAndDroppedRastersPaintTheSamePixels()
     if (!dropped) {
         QVERIFY(GraphicsRaster::heldBytes().second < std::size_t(size.width()) * size.height() * 4);
     }
-    // Painting through a clip gives the same pixels within it.
-    QImage clipped(size, QImage::Format_ARGB32_Premultiplied);
-    clipped.fill(Qt::white);
-    {
-        QPainter painter(&clipped);
-        painter.setClipRect(QRect(90, 70, 150, 120));
-        painter.setTransform(view);
-        render(painter, *canvas);
-    }
-    QCOMPARE(clipped.copy(90, 70, 150, 120), kept.copy(90, 70, 150, 120));
+    QCOMPARE(renderClipped(*canvas), kept.copy(region));
 }
 
 void tst_IncrementalStroke::packedStrokeDrawnOnMatchesOneDraw()

@@ -638,12 +638,25 @@ bool GraphicsRaster::paint(QPainter& painter, const Graphics& graphics,
 
     const QPoint origin(static_cast<int>(wholeX) + m_extent.x(),
                         static_cast<int>(wholeY) + m_extent.y());
-    if (!m_blurs.empty()) {
-        drawAtDevicePixels(painter, m_blurred, origin);
+    // Only the part within the painter's clip is drawn: a tick repaints a small area of a
+    // raster that may cover the canvas.
+    QRect within(QPoint(0, 0), m_extent.size());
+    if (painter.hasClipping()) {
+        within &= painter.deviceTransform()
+                      .mapRect(painter.clipBoundingRect())
+                      .toAlignedRect()
+                      .adjusted(-1, -1, 1, 1)
+                      .translated(-origin);
+    }
+    if (within.isEmpty()) {
         return true;
     }
-    if (!m_settledRect.isEmpty()) {
-        drawAtDevicePixels(painter, m_settled, origin, m_settledRect);
+    if (!m_blurs.empty()) {
+        drawAtDevicePixels(painter, m_blurred, origin, within);
+        return true;
+    }
+    if (!(m_settledRect & within).isEmpty()) {
+        drawAtDevicePixels(painter, m_settled, origin, m_settledRect & within);
     }
     if (m_fill.active) {
         painter.save();
@@ -651,10 +664,10 @@ bool GraphicsRaster::paint(QPainter& painter, const Graphics& graphics,
         painter.fillPath(m_fill.path, m_fill.brush);
         painter.restore();
     }
-    if (m_run.active && !m_activeRect.isEmpty()) {
+    if (m_run.active && !(m_activeRect & within).isEmpty()) {
         painter.save();
         painter.setOpacity(painter.opacity() * m_run.alpha);
-        drawAtDevicePixels(painter, m_active, origin, m_activeRect);
+        drawAtDevicePixels(painter, m_active, origin, m_activeRect & within);
         painter.restore();
     }
     return true;
