@@ -21,8 +21,8 @@ using catalogue::OutputPtr;
 
 namespace {
 
-const QString BYTES = QStringLiteral("bytes");
-const QString STR = QStringLiteral("str");
+const QString& BYTES = FavoritesManager::BYTES_MEMBER;
+const QString& STR = FavoritesManager::STR_MEMBER;
 const QString THUMBNAIL_BITMAP_DATA = QStringLiteral("thumbnailBitmapData");
 const QString BYTE_ARRAY = QStringLiteral("byteArray");
 const QString WIDTH = QStringLiteral("width");

@@ -44,6 +44,9 @@ public:
     static inline const QString ARR_BRUSH_KEY = QStringLiteral("arrBrush");
     static inline const QString OFFLINE_FAVORITES_FILE =
         QStringLiteral("assets/offline/favorites.fav");
+    // Members of a stored copy holding its recording.
+    static inline const QString BYTES_MEMBER = QStringLiteral("bytes");
+    static inline const QString STR_MEMBER = QStringLiteral("str");
     static inline const QString OFFLINE_FOLDER = QStringLiteral("assets/offline/");
     static inline const QString OFFLINE_EXTENSION = QStringLiteral(".fav");
     // Thumbnails larger than this on either side are neither stored nor rebuilt.

@@ -87,7 +87,7 @@ QPushButton* makeButton(const QString& label, const QString& tip, QWidget* paren
 // The stored copy's member as the readers need it; nothing when the copy has none.
 std::optional<QByteArray> storedBytes(const platform::amf3::Value& copy)
 {
-    const auto& bytes = copy["bytes"];
+    const auto& bytes = copy[browse::FavoritesManager::BYTES_MEMBER];
     if (bytes.isByteArray()) {
         return bytes.toByteArray();
     }
@@ -96,7 +96,7 @@ std::optional<QByteArray> storedBytes(const platform::amf3::Value& copy)
 
 std::optional<QString> storedStr(const platform::amf3::Value& copy)
 {
-    const auto& str = copy["str"];
+    const auto& str = copy[browse::FavoritesManager::STR_MEMBER];
     if (str.isString()) {
         return str.toString();
     }
@@ -524,7 +524,7 @@ void TutorialView::processStr(const QString& str)
     if (m_fileType != TxtReader::FILE_TYPE) {
         if (auto* analytics = availableAnalytics()) {
             analytics->logEvent(OTHER_THAN_TXT_EVENT,
-                                {{QStringLiteral("video_id"), text(m_tutorialObj->video_id())}});
+                                {{VIDEO_ID_PARAMETER, text(m_tutorialObj->video_id())}});
         }
         setBusyIndicatorVisible(false);
         shell::AlertDialog::showDialog(COULD_NOT_LOAD_MESSAGE);
@@ -570,7 +570,7 @@ void TutorialView::fail(const QString& detail)
     error.type = QStringLiteral("TutorialLoadError");
     error.message = detail;
     error.where = QStringLiteral("tutorial load");
-    error.properties.append({QStringLiteral("video_id"), text(m_tutorialObj->video_id())});
+    error.properties.append({VIDEO_ID_PARAMETER, text(m_tutorialObj->video_id())});
     platform::core::reportUncaughtError(error);
 
     setBusyIndicatorVisible(false);
@@ -641,7 +641,7 @@ void TutorialView::onFavorite()
         saveTutorial();
         checkFavorited();
         DeviceServices::analytics().logEvent(
-            FAVORITED_EVENT, {{QStringLiteral("video_id"), text(m_tutorialObj->video_id())}});
+            FAVORITED_EVENT, {{VIDEO_ID_PARAMETER, text(m_tutorialObj->video_id())}});
         return;
     }
     const auto videoId = m_tutorialObj->video_id();
@@ -747,8 +747,7 @@ void TutorialView::onBack()
     // The navigator may have deleted the screen by now: only locals from here on.
     if (played) {
         if (auto* analytics = availableAnalytics()) {
-            analytics->endTimedEvent(shell::Events::TIMED_PLAY_TUTORIAL,
-                                     {{QStringLiteral("id"), videoId}});
+            analytics->endTimedEvent(shell::Events::TIMED_PLAY_TUTORIAL, {{ID_PARAMETER, videoId}});
         }
     }
 }
@@ -775,7 +774,7 @@ void TutorialView::tutorialEventHandler(const TutorialEvent& event)
         setBusyIndicatorVisible(false);
         if (!m_playedTutorial) {
             if (auto* analytics = availableAnalytics()) {
-                const QVariantMap params{{QStringLiteral("id"), text(m_tutorialObj->video_id())}};
+                const QVariantMap params{{ID_PARAMETER, text(m_tutorialObj->video_id())}};
                 analytics->logEvent(shell::Events::PLAYED_TUTORIAL, params);
                 analytics->logTimedEvent(shell::Events::TIMED_PLAY_TUTORIAL, params);
             }

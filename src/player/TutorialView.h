@@ -68,6 +68,9 @@ public:
     static inline const QString FAVORITED_EVENT = QStringLiteral("favorited");
     static inline const QString OTHER_THAN_TXT_EVENT =
         QStringLiteral("processStr other than txt found");
+    // Parameters of the analytics events.
+    static inline const QString VIDEO_ID_PARAMETER = QStringLiteral("video_id");
+    static inline const QString ID_PARAMETER = QStringLiteral("id");
     static inline const QString MODE_EDIT = QStringLiteral("edit");
     static inline const QString MODE_VIEW = QStringLiteral("view");
 

@@ -98,9 +98,9 @@ void tst_Application::reservedStoreKeysOpenNothing()
     shell::Config::getInstance().setApiToken(QStringLiteral("t"));
     app.invokeHandler({"com.quillomere.tutorials://favorites"});
     app.invokeHandler({"com.quillomere.tutorials://firstTimeUser"});
-    QCOMPARE(app.detailsRequest().pendingCount(), 0);
+    QCOMPARE(app.getTutorialDetailsService().pendingCount(), 0);
     app.invokeHandler({"com.quillomere.tutorials://1001"});
-    QCOMPARE(app.detailsRequest().pendingCount(), 1);
+    QCOMPARE(app.getTutorialDetailsService().pendingCount(), 1);
 }
 
 void tst_Application::completionStartsAnalyticsAndTheStores()

@@ -60,9 +60,7 @@ Kyv_TutorialMobile::Kyv_TutorialMobile(QWidget* parent)
       m_logoImage(new QLabel(APP_NAME, this)),
       m_favImage(new QPushButton(QStringLiteral("\u2665"), this))
 {
-    // Before anything is read: stored favourites and recordings carry these class names.
-    registerClassAliases(platform::amf3::ClassAliases::shared());
-    connect(&Runtime::instance(), &Runtime::invoke, this, &Kyv_TutorialMobile::invokeHandler);
+    preinitializeHandler();
 
     setObjectName(QStringLiteral("application"));
     setAttribute(Qt::WA_StyledBackground);
@@ -79,9 +77,9 @@ Kyv_TutorialMobile::Kyv_TutorialMobile(QWidget* parent)
     platform::ui::PressFeedback::attach(m_favImage);
 
     m_mainNav->pushView(makeFirstView());
-    m_tokenRequest = new catalogue::TokenRequest(Config::getInstance(), this);
-    m_detailsRequest = new platform::net::HttpRequest(this);
-    connect(m_detailsRequest, &platform::net::HttpRequest::result, this,
+    m_getTokenService = new catalogue::TokenRequest(Config::getInstance(), this);
+    m_getTutorialDetailsService = new platform::net::HttpRequest(this);
+    connect(m_getTutorialDetailsService, &platform::net::HttpRequest::result, this,
             &Kyv_TutorialMobile::getTutorialDetailsResult);
     // A failed details request drops the deep link without a word.
 
@@ -101,6 +99,13 @@ Kyv_TutorialMobile::~Kyv_TutorialMobile()
     if (platform::ui::PopUpManager::topLevelApplication() == this) {
         platform::ui::PopUpManager::setTopLevelApplication(nullptr);
     }
+}
+
+void Kyv_TutorialMobile::preinitializeHandler()
+{
+    // Before anything is read: stored favourites and recordings carry these class names.
+    registerClassAliases(platform::amf3::ClassAliases::shared());
+    connect(&Runtime::instance(), &Runtime::invoke, this, &Kyv_TutorialMobile::invokeHandler);
 }
 
 void Kyv_TutorialMobile::registerClassAliases(platform::amf3::ClassAliases& aliases)
@@ -175,9 +180,9 @@ void Kyv_TutorialMobile::getTutorial(const QString& videoId)
             return; // no token came: the deep link is dropped
         }
         catalogue::CatalogueApi::prepareApiRequest(
-            *m_detailsRequest, siteUrl(),
+            *m_getTutorialDetailsService, siteUrl(),
             catalogue::CatalogueApi::tutorialDetailsParameters(token, videoId));
-        m_detailsRequest->send();
+        m_getTutorialDetailsService->send();
     };
     if (!Config::getInstance().apiToken()) {
         getToken(send);
@@ -188,7 +193,7 @@ void Kyv_TutorialMobile::getTutorial(const QString& videoId)
 
 void Kyv_TutorialMobile::getToken(std::function<void()> afterGetTokenFunction)
 {
-    m_tokenRequest->getToken(std::move(afterGetTokenFunction));
+    m_getTokenService->getToken(std::move(afterGetTokenFunction));
 }
 
 void Kyv_TutorialMobile::getTutorialDetailsResult(const QString& text)

@@ -78,8 +78,11 @@ public:
     bool isOnline() const { return m_isOnline; }
     double actionBarPaddingTop() const { return m_actionBarPaddingTop; }
     bool isComplete() const { return m_complete; }
-    catalogue::TokenRequest& tokenRequest() const { return *m_tokenRequest; }
-    platform::net::HttpRequest& detailsRequest() const { return *m_detailsRequest; }
+    catalogue::TokenRequest& getTokenService() const { return *m_getTokenService; }
+    platform::net::HttpRequest& getTutorialDetailsService() const
+    {
+        return *m_getTutorialDetailsService;
+    }
     // Where the app's own events travel between screens and rows.
     QObject* dispatcher() const { return m_dispatcher; }
 
@@ -94,6 +97,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Registers the class names and listens for invocations, before any child is made.
+    void preinitializeHandler();
     void doCorrectionToStatusBar();
     void getTutorialDetailsResult(const QString& text);
     void layoutChildren();
@@ -102,8 +107,8 @@ private:
     QLabel* m_logoImage;
     QPushButton* m_favImage;
     QObject* m_dispatcher = nullptr;
-    catalogue::TokenRequest* m_tokenRequest = nullptr;
-    platform::net::HttpRequest* m_detailsRequest = nullptr;
+    catalogue::TokenRequest* m_getTokenService = nullptr;
+    platform::net::HttpRequest* m_getTutorialDetailsService = nullptr;
     bool m_isOnline = false;
     bool m_complete = false;
     double m_actionBarPaddingTop = 0;
