@@ -5,8 +5,8 @@ namespace catalogue {
 EntityClass::EntityClass(QString entityName, std::vector<FieldDescriptor> fields,
                          QHash<QString, QString> collectionBases)
     : entityName(std::move(entityName)), fields(std::move(fields)),
-      emptyArray(std::make_shared<const QStringList>()),
-      nullStyle(std::make_shared<const BlankStyle>()), collectionBases(std::move(collectionBases))
+      emptyArray(std::make_shared<const QStringList>()), sourceProperties(*emptyArray),
+      _nullStyle(std::make_shared<const BlankStyle>()), collectionBases(std::move(collectionBases))
 {
     for (int i = 0; i < int(this->fields.size()); ++i) {
         const QString& name = this->fields[i].name;

@@ -44,7 +44,9 @@ struct EntityClass final {
     QStringList dependedOnServices;
 
     const std::shared_ptr<const QStringList> emptyArray;
-    const StylePtr nullStyle;
+    // The entity has no source properties: the shared empty list itself.
+    const QStringList& sourceProperties;
+    const StylePtr _nullStyle;
 
     // Built by the first companion of the entity and kept from then on.
     std::optional<QHash<QString, QStringList>> dependentsOnMap;

@@ -46,6 +46,11 @@ EntityMetadataBase::EntityMetadataBase(EntityClass& entityClass, RecordBase* ins
 
 EntityMetadataBase::~EntityMetadataBase() = default;
 
+namespace {
+// getValue and isAvailable refuse a name the entity lacks with the same words.
+constexpr const char* kDoesNotExist = " does not exist for entity ";
+} // namespace
+
 Result<int> EntityMetadataBase::lookUp(const QString& name, const QStringList& among,
                                        const char* text) const
 {
@@ -86,7 +91,7 @@ Result<QString> EntityMetadataBase::getPropertyType(const QString& name) const
 
 Result<QVariant> EntityMetadataBase::getValue(const QString& name) const
 {
-    const auto index = lookUp(name, m_class.allProperties, " does not exist for entity ");
+    const auto index = lookUp(name, m_class.allProperties, kDoesNotExist);
     if (!index) {
         return Error{index.error()};
     }
@@ -105,7 +110,7 @@ Result<void> EntityMetadataBase::setValue(const QString& name, const QVariant& v
 
 Result<bool> EntityMetadataBase::isAvailable(const QString& name) const
 {
-    const auto index = lookUp(name, m_class.allProperties, " does not exist for entity ");
+    const auto index = lookUp(name, m_class.allProperties, kDoesNotExist);
     if (!index) {
         return Error{index.error()};
     }
@@ -253,6 +258,11 @@ void EntityMetadataBase::invalidateDependentOn(int index)
     }
     _instance->dropValidationCache(index);
     calculatePropertyIsValid(index);
+}
+
+bool EntityMetadataBase::storedIsValid(int index) const
+{
+    return m_validity[std::size_t(index)].isValid;
 }
 
 bool EntityMetadataBase::isValidCacheInitialized(int index) const

@@ -39,7 +39,7 @@ public:
     const QStringList& getAssociationProperties() const { return m_class.allAssociationProperties; }
     const QStringList& getRequiredProperties() const { return m_class.allRequiredProperties; }
     const QStringList& getDataProperties() const { return m_class.dataProperties; }
-    const QStringList& getSourceProperties() const { return *m_class.emptyArray; }
+    const QStringList& getSourceProperties() const { return m_class.sourceProperties; }
     const QStringList& getNonDerivedProperties() const { return m_class.nonDerivedProperties; }
     const QStringList& getGuardedProperties() const { return m_class.guardedProperties; }
     const QStringList& getUnguardedProperties() const
@@ -75,7 +75,7 @@ public:
 
     // Class-wide objects of the entity.
     const MessageList& emptyArray() const { return m_class.emptyArray; }
-    const StylePtr& nullStyle() const { return m_class.nullStyle; }
+    const StylePtr& nullStyle() const { return m_class._nullStyle; }
     const EntityClass& entityClass() const { return m_class; }
 
     // Per-property validity by field index; the named members of each companion forward here.
@@ -88,6 +88,7 @@ public:
     void invalidateDependentOn(int index);
 
     // Internal state the record's check and whole-record validity read and mark.
+    bool storedIsValid(int index) const;
     bool isValidCacheInitialized(int index) const;
     void markValidCacheInitialized(int index);
     const MessageList& storedValidationFailureMessages(int index) const;

@@ -72,6 +72,11 @@ public:
     {
         return _doValidationCacheOf[std::size_t(index)];
     }
+    // The value the field's last check was given.
+    const FieldValue& validationLastValue(int index) const
+    {
+        return _doValidationLastValOf[std::size_t(index)];
+    }
     bool cacheInitialized_isValid() const { return _cacheInitialized_isValid; }
     bool calculateIsValid();
     void isValid_der(bool value);

@@ -30,6 +30,10 @@
     {                                                                                              \
         return validationCache(Fields::prop);                                                      \
     }                                                                                              \
+    const ::catalogue::FieldValue& _doValidationLastValOf##Prop() const                            \
+    {                                                                                              \
+        return validationLastValue(Fields::prop);                                                  \
+    }                                                                                              \
     ::catalogue::ValidationResults _doValidationFor##Prop(                                         \
         const ::catalogue::FieldType<::catalogue::FieldKind::Kind>& value)                         \
     {                                                                                              \
@@ -68,6 +72,14 @@
     void _##prop##IsValid_der(bool value)                                                          \
     {                                                                                              \
         storePropertyIsValid(Fields::prop, value);                                                 \
+    }                                                                                              \
+    bool _##prop##IsValid() const                                                                  \
+    {                                                                                              \
+        return storedIsValid(Fields::prop);                                                        \
+    }                                                                                              \
+    const ::catalogue::RequiredValidator& _##prop##Validator() const                               \
+    {                                                                                              \
+        return validator(Fields::prop);                                                            \
     }                                                                                              \
     bool _##prop##IsValidCacheInitialized() const                                                  \
     {                                                                                              \

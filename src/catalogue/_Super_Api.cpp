@@ -1,8 +1,16 @@
 #include "catalogue/_Super_Api.h"
 
+#include "catalogue/Api.h"
+#include "catalogue/Output.h"
 #include "catalogue/_ApiEntityMetadata.h"
 
 namespace catalogue {
+
+void _Super_Api::initRemoteClassAliasAllRelated()
+{
+    Api::initRemoteClassAliasSingleChild();
+    Output::initRemoteClassAliasSingleChild();
+}
 
 EntityClass& _Super_Api::entity()
 {

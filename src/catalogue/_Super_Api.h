@@ -39,9 +39,10 @@ public:
     CATALOGUE_RECORD_CHECK(ApiField, api, Api, ApiRecord)
     CATALOGUE_RECORD_CHECK(ApiField, output, Output, OutputRecord)
 
-    // Serialization-alias hooks; they register nothing.
+    // Serialization-alias hooks; they register nothing. The related one only runs the
+    // (empty) child hooks of Api and Output.
     static void initRemoteClassAliasSingle(const QString&) {}
-    static void initRemoteClassAliasAllRelated() {}
+    static void initRemoteClassAliasAllRelated();
 
 private:
     std::unique_ptr<_ApiEntityMetadata> m_model;
