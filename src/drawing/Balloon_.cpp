@@ -44,9 +44,7 @@ int toIndex(double value, int count)
 } // namespace
 
 Balloon_::Balloon_()
-    : m_cards{{QStringLiteral("Regular"), 1},
-              {QStringLiteral("Bold"), 2},
-              {QStringLiteral("Italic"), 3}},
+    : m_cards{{QStringLiteral("Regular"), 1}, {BOLD, 2}, {ITALIC, 3}},
       m_ramka(std::make_shared<Shape>()), m_pen(std::make_shared<Shape>()),
       m_txt(std::make_shared<TextField>()), m_forMove(std::make_shared<Container>()),
       m_centr(std::make_shared<Container>())

@@ -1,5 +1,7 @@
 #include "drawing/BrushStamp.h"
 
+#include "drawing/Fill_.h"
+
 #include "platform/display/BitmapData.h"
 #include "platform/display/Container.h"
 
@@ -81,9 +83,12 @@ std::shared_ptr<BitmapData> BrushStamp::flatten(const platform::display::Contain
 
 void BrushStamp::removeForCopy(platform::display::Container& layer)
 {
-    const bool keepsFirst = layer.name() == QLatin1String("_container1") ||
-                            layer.name() == QLatin1String("_container2");
-    layer.removeChildren(keepsFirst ? 1 : 0);
+    layer.removeChildren(keepsFirstChild(layer) ? 1 : 0);
+}
+
+bool BrushStamp::keepsFirstChild(const platform::display::Container& layer)
+{
+    return layer.name() == Fill_::KEEPS_FIRST_CHILD_1 || layer.name() == Fill_::KEEPS_FIRST_CHILD_2;
 }
 
 int BrushStamp::toIndex(double value, int count)

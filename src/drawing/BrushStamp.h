@@ -42,6 +42,8 @@ public:
     // Removes the layer's children, last first; on a layer named "_container1" or
     // "_container2" the first child stays.
     static void removeForCopy(platform::display::Container& layer);
+    // Whether the layer's first child survives a copy (its name is one of the two kept ones).
+    static bool keepsFirstChild(const platform::display::Container& layer);
 
     // A point index given as a real: truncated and kept inside 0 … count − 1.
     static int toIndex(double value, int count);

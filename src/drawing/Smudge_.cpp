@@ -110,8 +110,7 @@ void Smudge_::showCopy()
     // The layer already shows the copy as its only child (besides a kept first one).
     const int last = m_layer->numChildren() - 1;
     const int kept = last >= 0 && m_layer->getChildAt(last) == bmp ? last : -1;
-    if (kept == 0 || (kept == 1 && (m_layer->name() == QLatin1String("_container1") ||
-                                    m_layer->name() == QLatin1String("_container2")))) {
+    if (kept == 0 || (kept == 1 && BrushStamp::keepsFirstChild(*m_layer))) {
         return;
     }
     BrushStamp::removeForCopy(*m_layer);

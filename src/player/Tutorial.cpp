@@ -137,7 +137,7 @@ void Tutorial::initXML(double width, double height, std::vector<drawing::TypeToo
     m_holst1->setVisible(false);
     m_holst2->setVisible(false);
 
-    offsSpeed = defaultTimerDelay / 1;
+    offsSpeed = defaultTimerDelay / calculateAcceleretion();
     if (curTool) {
         curTool->speed(offsSpeed);
     }
@@ -464,7 +464,7 @@ void Tutorial::updateCurTime(double t, const drawing::TypeDrawAllPtr& p)
         m_progress = endTime > 0 ? t / endTime : 0;
         m_sliderValue = t;
     }
-    setCursorShown(true);
+    setCursorShown(showPen);
     emit viewChanged();
 }
 
@@ -576,7 +576,7 @@ void Tutorial::stopAtTarget()
     firstStart = false;
     emit viewChanged();
     emitTutorial(TutorialEvent::ON_STEP_DONE,
-                 QVariantMap{{QStringLiteral("reachedTheEnd"), reachedTheEnd}});
+                 QVariantMap{{TutorialEvent::REACHED_THE_END, reachedTheEnd}});
     showBusyIndicator(false);
 }
 

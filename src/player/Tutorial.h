@@ -2,6 +2,7 @@
 
 #include "drawing/ITool.h"
 #include "drawing/ToolItems.h"
+#include "drawing/ToolNames.h"
 #include "drawing/ToolTable.h"
 #include "drawing/TypeTool.h"
 #include "player/BaseLoadering.h"
@@ -170,6 +171,11 @@ signals:
     void blinkPlayButton();
 
 private:
+    // The cursor is shown while a tool reports.
+    static constexpr bool showPen = true;
+    // Playback speed-up: none, the tools get the per-point delay as it is.
+    static constexpr double calculateAcceleretion() { return 1; }
+
     // Run loop and step machine.
     void createVideo();
     void nextStartTool();
@@ -243,7 +249,7 @@ private:
     std::shared_ptr<drawing::ITool> curTool;
     QMetaObject::Connection m_toolConnection;
     std::vector<std::shared_ptr<drawing::ITool>> m_retired;
-    QString curTools = QStringLiteral("DRAW");
+    QString curTools = drawing::ToolNames::DRAW;
     std::shared_ptr<platform::display::Container> holst;
     int curPoint = -1;
     bool btnPointClick = false;

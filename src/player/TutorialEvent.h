@@ -16,6 +16,8 @@ public:
     static inline const QString ON_TUTORIAL_SELECTED = QStringLiteral("ON_TUTORIAL_SELECTED");
     // Has no named constant of its own on the screen's side; the text is the event type.
     static inline const QString ON_START_PLAY_TOOL = QStringLiteral("ON_START_PLAY_TOOL");
+    // The one key of an "ON_STEP_DONE" payload.
+    static inline const QString REACHED_THE_END = QStringLiteral("reachedTheEnd");
 
     TutorialEvent() = default;
     explicit TutorialEvent(QString type, QVariant params = {}, bool bubbles = false,
@@ -32,10 +34,7 @@ public:
     bool cancelable() const { return m_cancelable; }
 
     // The "reachedTheEnd" value of an "ON_STEP_DONE" payload; false for any other event.
-    bool reachedTheEnd() const
-    {
-        return m_params.toMap().value(QStringLiteral("reachedTheEnd")).toBool();
-    }
+    bool reachedTheEnd() const { return m_params.toMap().value(REACHED_THE_END).toBool(); }
 
 private:
     QString m_type;

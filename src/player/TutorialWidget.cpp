@@ -64,9 +64,11 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const double h = Tutorial::CUR_SCROLL_HEIGHT;
         const double top = (height() - h) / 2;
-        p.fillRect(QRectF(trackLeft, top, trackWidth, h), QColor(0, 0, 0, 60));
-        p.fillRect(QRectF(trackLeft, top, trackWidth * m_tutorial.progressFraction(), h),
-                   QColor(255, 170, 40));
+        // The slider's track and the progress bar over it.
+        const QRectF baseScroll(trackLeft, top, trackWidth, h);
+        const QRectF curScroll(trackLeft, top, trackWidth * m_tutorial.progressFraction(), h);
+        p.fillRect(baseScroll, QColor(0, 0, 0, 60));
+        p.fillRect(curScroll, QColor(255, 170, 40));
         p.translate(trackLeft - 4, top);
         platform::display::render(p, m_tutorial.dragScrollSprite());
     }
@@ -137,7 +139,8 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(rect(), QColor(30, 30, 30, 170));
+        const QColor playbarBg(30, 30, 30, 170);
+        p.fillRect(rect(), playbarBg);
     }
 };
 
