@@ -44,6 +44,10 @@ struct FieldDescriptor {
     bool validated = true;
 };
 
+// Type names the metadata reports for fields that hold a reply header or a catalogue record.
+inline const QString API_TYPE_NAME = QStringLiteral("valueObjects.Api");
+inline const QString OUTPUT_TYPE_NAME = QStringLiteral("valueObjects.Output");
+
 // The value a field holds on a new record.
 FieldValue initialFieldValue(FieldKind kind);
 // Absent: no text, a null value or no record (an integer is never absent).

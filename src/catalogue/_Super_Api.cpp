@@ -19,9 +19,8 @@ EntityClass& _Super_Api::entity()
         {
             {QStringLiteral("total"), FieldKind::Int, QStringLiteral("int"), false},
             {QStringLiteral("current_page"), FieldKind::Text, QStringLiteral("String"), true},
-            {QStringLiteral("api"), FieldKind::ApiRecord, QStringLiteral("valueObjects.Api"), true},
-            {QStringLiteral("output"), FieldKind::OutputRecord,
-             QStringLiteral("valueObjects.Output"), true},
+            {QStringLiteral("api"), FieldKind::ApiRecord, API_TYPE_NAME, true},
+            {QStringLiteral("output"), FieldKind::OutputRecord, OUTPUT_TYPE_NAME, true},
         });
     return entity;
 }

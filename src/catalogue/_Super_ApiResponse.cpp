@@ -9,11 +9,11 @@ EntityClass& _Super_ApiResponse::entity()
     static EntityClass entity(
         QStringLiteral("ApiResponse"),
         {
-            {QStringLiteral("api"), FieldKind::ApiRecord, QStringLiteral("valueObjects.Api"), true},
+            {QStringLiteral("api"), FieldKind::ApiRecord, API_TYPE_NAME, true},
             {QStringLiteral("output"), FieldKind::OutputCollection,
              RecordBase::collectionTypeName(), true},
         },
-        {{QStringLiteral("output"), QStringLiteral("valueObjects.Output")}});
+        {{QStringLiteral("output"), OUTPUT_TYPE_NAME}});
     return entity;
 }
 
