@@ -1,6 +1,7 @@
 #include "_Super_Quillomere.h"
 
 #include "catalogue/AsyncToken.h"
+#include "catalogue/CatalogueApi.h"
 #include "platform/net/HttpRequest.h"
 #include "shell/Config.h"
 
@@ -20,10 +21,10 @@ const QString kGet = QStringLiteral("GET");
 _Super_Quillomere::_Super_Quillomere(QObject* parent) : QObject(parent)
 {
     m_rootURL = shell::Config::SITE_URL() + QLatin1Char('/');
-    const QString api = QStringLiteral("api.php");
+    const QString& api = CatalogueApi::API_ENDPOINT;
     m_operations = {
         {QStringLiteral("getToken"),
-         QStringLiteral("token.php"),
+         CatalogueApi::TOKEN_ENDPOINT,
          kGet,
          {},
          ResultType::TokenResponse},
