@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace player {
 
@@ -357,22 +358,20 @@ void DraReader::processBytes(const QByteArray& bytes)
         fail(loadArr.error());
         return;
     }
-    auto recording = toRecording(*loadArr);
-    if (!recording) {
-        fail(recording.error());
-        return;
-    }
-    hand(std::move(*recording), bytes);
+    m_pendingBytes = bytes;
+    processLoadArr(*loadArr);
 }
 
 void DraReader::processLoadArr(const Value& loadArr)
 {
+    // Bytes go with the recording only when processBytes decoded this very array.
+    QByteArray bytes = std::exchange(m_pendingBytes, QByteArray());
     auto recording = toRecording(loadArr);
     if (!recording) {
         fail(recording.error());
         return;
     }
-    hand(std::move(*recording), QByteArray());
+    hand(std::move(*recording), bytes);
 }
 
 void DraReader::fail(const QString& message)

@@ -70,6 +70,8 @@ private:
 
     LoadedCallback m_onLoaded;
     FailedCallback m_onFailed;
+    // The bytes processBytes is decoding, until processLoadArr takes them.
+    QByteArray m_pendingBytes;
 };
 
 } // namespace player
