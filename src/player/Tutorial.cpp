@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace player {
 
@@ -33,29 +34,21 @@ struct CursorPlace {
 // The cursor image and its offsets from the reported point, by tool name.
 std::optional<CursorPlace> cursorPlaceFor(const QString& name)
 {
-    if (name == ToolNames::DRAW || name == ToolNames::LINE) {
-        return CursorPlace{"drawCursor", -2, -19};
-    }
-    if (name == ToolNames::FILL) {
-        return CursorPlace{"fillCursor", -15, -15};
-    }
-    if (name == ToolNames::FILL_OLD) {
-        return CursorPlace{"fillOldCursor", -15, -15};
-    }
-    if (name == ToolNames::LASTIC) {
-        return CursorPlace{"lasticCursor", -16, -16};
-    }
-    if (name == ToolNames::SMUDGE) {
-        return CursorPlace{"smudgeCursor", -17, -17};
-    }
-    if (name == ToolNames::AIR) {
-        return CursorPlace{"airCursor", -15, -15};
-    }
-    if (name == ToolNames::BALLOON) {
-        return CursorPlace{"balloonCursor", -15, -15};
-    }
-    if (name == ToolNames::BRUSH) {
-        return CursorPlace{"brushCursor", -2, -18};
+    static const std::pair<const QString*, CursorPlace> places[] = {
+        {&ToolNames::DRAW, {"drawCursor", -2, -19}},
+        {&ToolNames::LINE, {"drawCursor", -2, -19}},
+        {&ToolNames::FILL, {"fillCursor", -15, -15}},
+        {&ToolNames::FILL_OLD, {"fillOldCursor", -15, -15}},
+        {&ToolNames::LASTIC, {"lasticCursor", -16, -16}},
+        {&ToolNames::SMUDGE, {"smudgeCursor", -17, -17}},
+        {&ToolNames::AIR, {"airCursor", -15, -15}},
+        {&ToolNames::BALLOON, {"balloonCursor", -15, -15}},
+        {&ToolNames::BRUSH, {"brushCursor", -2, -18}},
+    };
+    for (const auto& [toolName, place] : places) {
+        if (name == *toolName) {
+            return place;
+        }
     }
     return std::nullopt;
 }
