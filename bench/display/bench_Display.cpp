@@ -1,5 +1,7 @@
 // Rasterising strokes through the display list against QPainter directly, in the same run.
 
+#include "BenchReport.h"
+
 #include "platform/display/BoxBlur.h"
 #include "platform/display/Container.h"
 #include "platform/display/GraphicsRaster.h"
@@ -15,7 +17,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -223,44 +224,25 @@ void BM_RepaintSettledStrokes(benchmark::State& state)
 }
 BENCHMARK(BM_RepaintSettledStrokes)->Unit(benchmark::kMillisecond);
 
-// Keeps the mean real time of each benchmark so that the ratio can be printed.
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::offscreenUnlessSet();
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto list = reporter.times.find("BM_DisplayListPolyline");
-    const auto direct = reporter.times.find("BM_QPainterPolyline");
-    if (list != reporter.times.end() && direct != reporter.times.end() && direct->second > 0) {
+    if (const auto ratio = reporter.ratio("BM_DisplayListPolyline", "BM_QPainterPolyline")) {
         std::printf("Instant %d-point polyline, display list / QPainter: %.2f (aim: 1.5 or less)\n",
-                    kPoints, list->second / direct->second);
+                    kPoints, *ratio);
     }
     for (const char* name : {"BM_TickAtPoint", "BM_BlurredTickAtPoint"}) {
-        const auto early = reporter.times.find(std::string(name) + "/10");
-        const auto late = reporter.times.find(std::string(name) + "/10000");
-        if (early != reporter.times.end() && late != reporter.times.end() && early->second > 0) {
+        const auto ratio = reporter.ratio(std::string(name) + "/10000", std::string(name) + "/10");
+        if (ratio) {
             std::printf("Animated tick%s at point 10,000 / at point 10: %.2f\n",
-                        *name == 'B' && name[3] == 'B' ? " of a blurred stroke" : "",
-                        late->second / early->second);
+                        std::string(name) == "BM_BlurredTickAtPoint" ? " of a blurred stroke" : "",
+                        *ratio);
         }
     }
     benchmark::Shutdown();

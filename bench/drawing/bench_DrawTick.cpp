@@ -2,6 +2,7 @@
 // work for the tick plus repainting what it changed, as a canvas does. The ratio of the two
 // must stay flat whatever the stroke's length.
 
+#include "BenchReport.h"
 #include "RecordingBuilder.h"
 
 #include "drawing/Draw_.h"
@@ -20,7 +21,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -164,24 +164,6 @@ std::string nameOf(const Case& c, int atPoint)
     return "DrawTick/" + c.name + "/point" + std::to_string(atPoint);
 }
 
-// Collects the per-tick times to print the ratios after the table.
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            // The median of the repetitions: the machine may be busy with other work.
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-            } else if (run.run_type == Run::RT_Iteration && run.repetitions <= 1) {
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -214,25 +196,21 @@ int main(int argc, char** argv)
         ->Arg(100000)
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nCost of a tick at point 10,000 against point 10 (must stay under 1.5):\n");
     bool flat = true;
     for (const Case& c : cases) {
-        const auto early = reporter.times.find(nameOf(c, 10));
-        const auto late = reporter.times.find(nameOf(c, 10000));
-        if (early == reporter.times.end() || late == reporter.times.end() || early->second <= 0) {
+        const auto ratio = reporter.ratio(nameOf(c, 10000), nameOf(c, 10));
+        if (!ratio) {
             continue;
         }
-        const double ratio = late->second / early->second;
-        flat = flat && ratio < 1.5;
-        std::printf("  %-20s %.2f\n", c.name.c_str(), ratio);
+        flat = flat && *ratio < 1.5;
+        std::printf("  %-20s %.2f\n", c.name.c_str(), *ratio);
     }
-    const auto tool = reporter.times.find("DrawAtOnce/tool");
-    const auto direct = reporter.times.find("DrawAtOnce/qpainter");
-    if (tool != reporter.times.end() && direct != reporter.times.end() && direct->second > 0) {
+    if (const auto ratio = reporter.ratio("DrawAtOnce/tool/100000", "DrawAtOnce/qpainter/100000")) {
         std::printf("\nA 100,000-point stroke drawn at once and painted, against QPainter: %.2f\n",
-                    tool->second / direct->second);
+                    *ratio);
     }
     benchmark::Shutdown();
     return flat ? 0 : 1;

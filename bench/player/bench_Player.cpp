@@ -2,8 +2,8 @@
 // against drawing the same points with QPainter directly, in the same run; and the memory the
 // player takes to hold that recording.
 
+#include "BenchRecordings.h"
 #include "BenchReport.h"
-#include "RecordingBuilder.h"
 
 #include "platform/timing/VirtualTime.h"
 #include "player/Tutorial.h"
@@ -29,51 +29,14 @@ constexpr int kPoints = 100000;
 constexpr int kPointsPerUse = 250;
 const QSize kCanvas(800, 600);
 
-// The pens the recording cycles through: a polyline, a smoothed half-transparent curve, a
-// straight line and, when withAir, a soft airbrush (whose blur QPainter has no direct match).
-RecordingPen penFor(int use, bool withAir, QString* name)
-{
-    RecordingPen pen;
-    pen.lineColor = 0x1f77b4 + 0x101010 * (use % 7);
-    switch (use % (withAir ? 4 : 3)) {
-    case 0:
-        *name = drawing::ToolNames::DRAW;
-        pen.pxLine = 4;
-        break;
-    case 1:
-        *name = drawing::ToolNames::DRAW;
-        pen.pxLine = 6;
-        pen.alphaLine = 0.5;
-        pen.typeLine = 1;
-        break;
-    case 2:
-        *name = drawing::ToolNames::LINE;
-        pen.pxLine = 3;
-        break;
-    default:
-        *name = drawing::ToolNames::AIR;
-        pen.pxLine = 8;
-        pen.alphaLine = 0.6;
-        break;
-    }
-    return pen;
-}
-
 RecordingBuilder recording(bool withAir)
 {
-    RecordingBuilder rec;
-    const auto all = RecordingBuilder::zigzag(kPoints, kCanvas.width(), kCanvas.height(), 5);
-    for (int use = 0; use * kPointsPerUse < kPoints; ++use) {
-        const auto first = all.begin() + use * kPointsPerUse;
-        const std::vector<QPointF> at(first, first + kPointsPerUse);
-        QString name;
-        const RecordingPen pen = penFor(use, withAir, &name);
-        rec.use(name, at, pen);
-        if (use % 10 == 9) {
-            rec.stepEnd();
-        }
-    }
-    return rec;
+    bench::RecordingShape shape;
+    shape.points = kPoints;
+    shape.pointsPerUse = kPointsPerUse;
+    shape.withAir = withAir;
+    shape.canvas = kCanvas;
+    return bench::benchRecording(shape);
 }
 
 const RecordingBuilder& sharedRecording(bool withAir)
@@ -192,7 +155,7 @@ void printMemory()
         withPlayer = heapMegabytes() - before;
     }
     std::printf("Memory of a %d-point recording: %.1f MB; with the player holding it after its "
-                "first render: %.1f MB (heap); process peak resident: %.1f MB\n",
+                "first render: %.1f MB (heap; aim: under 24 MB); process peak resident: %.1f MB\n",
                 kPoints, recordingOnly, withPlayer, peakResidentMegabytes());
 }
 
@@ -207,12 +170,11 @@ int main(int argc, char** argv)
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* arg : {"0", "1"}) {
-        const auto ratio =
-            reporter.ratio(std::string("BM_PlayerRedrawAtOnce/") + arg + "/min_time:2.000",
-                           std::string("BM_QPainterDirect/") + arg + "/min_time:2.000");
+        const auto ratio = reporter.ratio(std::string("BM_PlayerRedrawAtOnce/") + arg,
+                                          std::string("BM_QPainterDirect/") + arg);
         if (ratio) {
             std::printf("Redraw at once of %d points of mixed pens%s, player / QPainter: %.2f "
-                        "(aim: 2 or less)\n",
+                        "(aim: under 1, moonshot 0.3)\n",
                         kPoints, *arg == '1' ? " with airbrush (blurred only by the player)" : "",
                         *ratio);
         }

@@ -110,6 +110,9 @@ public:
     void userInteractionLayer_clickHandler();
     // offsetX: +1 towards the right, −1 left, 0 vertical.
     void userInteractionLayer_gestureSwipeHandler(int offsetX);
+    // The picture that scr() shows in place of the canvas while a seek redraws it: the layers
+    // as they are now. Back, Forward, the slider and the step list take it.
+    void takeSnapshot();
 
     // --- State read by the skin and by tests ---
     platform::display::Container& view() { return *m_view; }
@@ -202,7 +205,6 @@ private:
     void updatePoint();
     void correctScroll();
     void correctToolVisible(double x, double y);
-    void takeSnapshot();
     void releaseSnapshot();
     void clearHolst(platform::display::Container& layer);
     void setPlayShown(bool playShown);

@@ -1,0 +1,528 @@
+// How long the player blocks the event loop: the real tutorial widget, off screen, on the real
+// clock, driven through its controls as a finger would (each press, move and release is an
+// event of its own). Every top-level event is timed; each scenario reports its longest block
+// and how many blocks went over one 60 Hz frame. Beside them: what the player takes for a
+// snapshot, for the paint that ends a seek and for repainting a settled canvas, each next to its
+// floor from the same run (a memcpy of the canvas, a plain QPainter copy of a canvas image).
+
+#include "BenchRecordings.h"
+#include "BenchReport.h"
+#include "Finger.h"
+
+#include "platform/ui/ItemRenderer.h"
+#include "platform/ui/List.h"
+#include "platform/ui/Slider.h"
+#include "player/Tutorial.h"
+#include "player/TutorialEvent.h"
+#include "player/TutorialWidget.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QImage>
+#include <QPainter>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+const QSize kCanvas(1200, 800);
+const QSize kScreen(1440, 960);
+
+// Times every event the event loop hands out (nested events count in their top-level one),
+// and, apart, every paint of one widget.
+class TimedApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        const bool timedPaint = event->type() == QEvent::Paint && receiver == paintTarget;
+        if (m_depth > 0 && !timedPaint) {
+            ++m_depth;
+            const bool result = QApplication::notify(receiver, event);
+            --m_depth;
+            return result;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        ++m_depth;
+        const bool result = QApplication::notify(receiver, event);
+        --m_depth;
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        if (timedPaint) {
+            paints.push_back(ms);
+        }
+        if (m_depth == 0 && recording) {
+            blocks.push_back(ms);
+        }
+        return result;
+    }
+
+    bool recording = false;
+    std::vector<double> blocks;
+    const QObject* paintTarget = nullptr;
+    std::vector<double> paints;
+
+private:
+    int m_depth = 0;
+};
+
+TimedApplication* timedApp()
+{
+    return static_cast<TimedApplication*>(QCoreApplication::instance());
+}
+
+// Runs the event loop until done() holds (checked every few milliseconds) or timeoutMs pass,
+// then for tailMs more.
+void runUntil(const std::function<bool()>& done, double timeoutMs, double tailMs = 100)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    bool finished = false;
+    double finishedAt = 0;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        const double now = double(clock.nsecsElapsed()) / 1e6;
+        if (!finished && (done() || now > timeoutMs)) {
+            finished = true;
+            finishedAt = now;
+        }
+        if (finished && now >= finishedAt + tailMs) {
+            loop.quit();
+        }
+    });
+    poll.start(2);
+    loop.exec();
+}
+
+void runFor(double ms)
+{
+    runUntil([] { return false; }, ms, 0);
+}
+
+// A player screen holding one recording, at rest after its first render.
+class Screen final {
+public:
+    explicit Screen(const bench::RecordingShape& shape) : m_rec(bench::benchRecording(shape))
+    {
+        m_widget = std::make_unique<player::TutorialWidget>();
+        player::Tutorial& t = tutorial();
+        t.rootBaseWidth = kScreen.width();
+        t.rootBaseHeight = kScreen.height();
+        t.defaultTimerDelay = player::Tutorial::MIN_ESSENTIAL_TIMER_DELLAY;
+        m_widget->resize(kScreen);
+        m_widget->show();
+        runUntil(
+            [this] { return m_widget->windowHandle() && m_widget->windowHandle()->isExposed(); },
+            5000, 50);
+        QObject::connect(&t, &player::Tutorial::tutorialEvent, m_widget.get(),
+                         [this](const player::TutorialEvent& e) {
+                             if (e.type() == player::TutorialEvent::ON_STEP_DONE) {
+                                 ++m_stepsDone;
+                             }
+                         });
+        const int before = m_stepsDone;
+        t.initXML(kCanvas.width(), kCanvas.height(), m_rec.arrTool, m_rec.arrDraw,
+                  m_rec.arrTimeTool, m_rec.arrPoint, player::Tutorial::MODE_VIEW,
+                  player::Tutorial::FILE_DRA);
+        runUntil([this, before] { return m_stepsDone > before; }, 120000, 200);
+        timedApp()->paintTarget = m_widget->userInteractionLayer();
+    }
+
+    player::Tutorial& tutorial() const { return m_widget->tutorial(); }
+    player::TutorialWidget& widget() const { return *m_widget; }
+    int stepsDone() const { return m_stepsDone; }
+
+    // Runs one input step as an event of its own.
+    void input(const std::function<void(Finger&)>& step)
+    {
+        QTimer::singleShot(0, m_widget.get(), [this, step] {
+            Finger finger(m_widget.get());
+            step(finger);
+        });
+    }
+
+    QPoint sliderPoint(double fraction) const
+    {
+        const QRect track = m_widget->dragScroll()->trackRect();
+        return QPoint(track.left() + int(std::lround(fraction * (track.width() - 1))),
+                      track.center().y());
+    }
+
+    void tap(QWidget* target, QPoint at)
+    {
+        input([target, at](Finger& f) { f.press(target, at); });
+        input([target, at](Finger& f) { f.release(target, at, 40); });
+    }
+
+    void click(QAbstractButton* button) { tap(button, button->rect().center()); }
+
+    // A tap on the slider's track at fraction of its width; waits for the redraw's end.
+    void seekTo(double fraction, double timeoutMs = 120000)
+    {
+        const int before = m_stepsDone;
+        tap(m_widget->dragScroll(), sliderPoint(fraction));
+        runUntil([this, before] { return m_stepsDone > before; }, timeoutMs);
+    }
+
+private:
+    RecordingBuilder m_rec;
+    std::unique_ptr<player::TutorialWidget> m_widget;
+    int m_stepsDone = 0;
+};
+
+std::unique_ptr<Screen> screens[2];
+
+Screen& screenFor(int kind)
+{
+    if (!screens[kind]) {
+        bench::RecordingShape shape;
+        shape.canvas = kCanvas;
+        if (kind == 0) {
+            shape.points = 30000;
+            shape.pointsPerUse = 10;
+            shape.usesPerStep = 100;
+        } else {
+            shape.points = 100000;
+            shape.pointsPerUse = 250;
+            shape.usesPerStep = 10;
+            shape.withAir = true;
+        }
+        screens[kind] = std::make_unique<Screen>(shape);
+    }
+    return *screens[kind];
+}
+
+const char* kindName(int kind)
+{
+    return kind == 0 ? "3,000 uses x 10 points" : "100,000 points with airbrush";
+}
+
+struct Blocks {
+    std::vector<double> ms;
+
+    double longest() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+    int over(double limit) const
+    {
+        return int(std::count_if(ms.begin(), ms.end(), [limit](double m) { return m > limit; }));
+    }
+    double percentile(double p) const
+    {
+        if (ms.empty()) {
+            return 0;
+        }
+        std::vector<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        const auto at = std::size_t(std::ceil(p * double(sorted.size()))) - 1;
+        return sorted[std::min(at, sorted.size() - 1)];
+    }
+};
+
+// Records the blocks of whatever run() lets the event loop do.
+Blocks measure(const std::function<void()>& run)
+{
+    TimedApplication* app = timedApp();
+    app->blocks.clear();
+    app->recording = true;
+    run();
+    app->recording = false;
+    return Blocks{app->blocks};
+}
+
+void report(benchmark::State& state, const Blocks& blocks)
+{
+    state.SetIterationTime(blocks.longest() / 1000.0);
+    state.counters["longest_ms"] = blocks.longest();
+    state.counters["over_frame"] = blocks.over(kFrameMs);
+    state.counters["p95_ms"] = blocks.percentile(0.95);
+    state.counters["events"] = double(blocks.ms.size());
+}
+
+// Back at rest at the start, whatever the previous scenario left.
+void settle(Screen& screen)
+{
+    player::Tutorial& t = screen.tutorial();
+    if (t.btnPauseVisible()) {
+        t.goPause();
+    }
+    runFor(50);
+}
+
+void BM_SeekToEnd(benchmark::State& state)
+{
+    Screen& screen = screenFor(int(state.range(0)));
+    for (auto _ : state) {
+        settle(screen);
+        screen.seekTo(0.3);
+        TimedApplication* app = timedApp();
+        Blocks blocks = measure([&] { screen.seekTo(1.0); });
+        // The seek's last paint: the first paint of the canvas after the redraw ended.
+        app->paints.clear();
+        screen.widget().userInteractionLayer()->update();
+        runFor(50);
+        report(state, blocks);
+        state.counters["final_paint_ms"] = app->paints.empty() ? 0 : app->paints.front();
+    }
+}
+BENCHMARK(BM_SeekToEnd)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SliderDrag(benchmark::State& state)
+{
+    Screen& screen = screenFor(int(state.range(0)));
+    for (auto _ : state) {
+        settle(screen);
+        const Blocks blocks = measure([&] {
+            const int before = screen.stepsDone();
+            auto* slider = screen.widget().dragScroll();
+            const QPoint start = screen.sliderPoint(0.1);
+            screen.input([slider, start](Finger& f) { f.press(slider, start); });
+            for (int move = 1; move <= 20; ++move) {
+                const QPoint at = screen.sliderPoint(0.1 + 0.85 * move / 20.0);
+                QTimer::singleShot(40 * move, &screen.widget(), [&screen, slider, at] {
+                    Finger finger(&screen.widget());
+                    finger.moveTo(slider, at);
+                });
+            }
+            const QPoint end = screen.sliderPoint(0.95);
+            QTimer::singleShot(40 * 21, &screen.widget(), [&screen, slider, end] {
+                Finger finger(&screen.widget());
+                finger.release(slider, end);
+            });
+            runUntil([&] { return screen.stepsDone() > before; }, 120000);
+        });
+        report(state, blocks);
+    }
+}
+BENCHMARK(BM_SliderDrag)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A tap on the last step row: the redraw up to that step, then the start of its animation.
+void BM_StepListJump(benchmark::State& state)
+{
+    Screen& screen = screenFor(int(state.range(0)));
+    for (auto _ : state) {
+        settle(screen);
+        platform::ui::List* list = screen.widget().stepsList();
+        const int last = list->count() - 1;
+        list->ensureIndexIsVisible(last);
+        runFor(50);
+        QWidget* row = list->rendererAt(last);
+        const QPoint at = row ? row->geometry().center() : QPoint(10, 10);
+        const Blocks blocks = measure([&] {
+            screen.tap(list->viewport(), at);
+            runFor(20);
+            runUntil([&] { return !screen.tutorial().getSpeedDraw(); }, 120000, 300);
+        });
+        report(state, blocks);
+    }
+}
+BENCHMARK(BM_StepListJump)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void backOrForward(benchmark::State& state, bool back)
+{
+    Screen& screen = screenFor(int(state.range(0)));
+    for (auto _ : state) {
+        settle(screen);
+        screen.seekTo(0.9);
+        const Blocks blocks = measure([&] {
+            const int before = screen.stepsDone();
+            screen.click(back ? screen.widget().btnBack() : screen.widget().btnForward());
+            runUntil([&] { return screen.stepsDone() > before; }, 120000);
+        });
+        report(state, blocks);
+    }
+}
+void BM_Back(benchmark::State& state)
+{
+    backOrForward(state, true);
+}
+BENCHMARK(BM_Back)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+void BM_Forward(benchmark::State& state)
+{
+    backOrForward(state, false);
+}
+BENCHMARK(BM_Forward)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Three seconds of animated playback from late in the recording.
+void BM_LatePlayback(benchmark::State& state)
+{
+    Screen& screen = screenFor(int(state.range(0)));
+    for (auto _ : state) {
+        settle(screen);
+        screen.seekTo(0.9);
+        const Blocks blocks = measure([&] {
+            screen.click(screen.widget().btnPlay());
+            runFor(3000);
+        });
+        settle(screen);
+        report(state, blocks);
+    }
+}
+BENCHMARK(BM_LatePlayback)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The snapshot a seek takes first, of the whole drawing at rest.
+void BM_TakeSnapshot(benchmark::State& state)
+{
+    Screen& screen = screenFor(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        settle(screen);
+        screen.seekTo(1.0);
+        screen.widget().userInteractionLayer()->repaint();
+        state.ResumeTiming();
+        screen.tutorial().takeSnapshot();
+    }
+}
+BENCHMARK(BM_TakeSnapshot)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A full repaint of the canvas at rest, the drawing settled.
+void BM_RepaintSettled(benchmark::State& state)
+{
+    Screen& screen = screenFor(int(state.range(0)));
+    settle(screen);
+    screen.seekTo(1.0);
+    QWidget* canvas = screen.widget().userInteractionLayer();
+    canvas->repaint();
+    for (auto _ : state) {
+        canvas->repaint();
+    }
+}
+BENCHMARK(BM_RepaintSettled)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// Floors: a copy of the canvas's pixels, and a plain QPainter copy of a canvas image.
+void BM_MemcpyCanvas(benchmark::State& state)
+{
+    const std::size_t bytes = std::size_t(kScreen.width()) * kScreen.height() * 4;
+    std::vector<char> from(bytes, 1);
+    std::vector<char> to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_MemcpyCanvas)->Unit(benchmark::kMillisecond);
+
+void BM_QPainterCanvasCopy(benchmark::State& state)
+{
+    QImage source(kScreen, QImage::Format_ARGB32_Premultiplied);
+    source.fill(QColor(20, 40, 200, 128));
+    QImage target(kScreen, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::white);
+    for (auto _ : state) {
+        QPainter painter(&target);
+        painter.drawImage(0, 0, source);
+        painter.end();
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BM_QPainterCanvasCopy)->Unit(benchmark::kMillisecond);
+
+void printSummary(const bench::RatioReporter& r)
+{
+    std::printf("\nLongest event-loop block (aim: under %.1f ms), blocks over a frame:\n",
+                kFrameMs);
+    const char* scenarios[][2] = {{"BM_SeekToEnd", "slider seek to the end"},
+                                  {"BM_SliderDrag", "20-move slider drag"},
+                                  {"BM_StepListJump", "step-list jump"},
+                                  {"BM_Back", "Back"},
+                                  {"BM_Forward", "Forward"},
+                                  {"BM_LatePlayback", "3 s of late animated playback"}};
+    for (const auto& [name, what] : scenarios) {
+        for (int kind : {0, 1}) {
+            const std::string key = std::string(name) + "/" + std::to_string(kind);
+            const auto longest = r.counter(key, "longest_ms");
+            if (!longest) {
+                continue;
+            }
+            std::printf("  %-30s %-28s %7.1f ms, %3.0f over, 95th percentile %.1f ms\n", what,
+                        kindName(kind), *longest, r.counter(key, "over_frame").value_or(0),
+                        r.counter(key, "p95_ms").value_or(0));
+        }
+    }
+    const auto memcpyMs = r.time("BM_MemcpyCanvas");
+    const auto copyMs = r.time("BM_QPainterCanvasCopy");
+    auto floorText = [](std::optional<double> ms, const char* what) {
+        return ms ? QStringLiteral("%1 ms %2").arg(*ms, 0, 'f', 2).arg(QLatin1String(what))
+                  : QStringLiteral("not run");
+    };
+    const QByteArray memcpyFloor = floorText(memcpyMs, "memcpy of the canvas").toUtf8();
+    const QByteArray copyFloor = floorText(copyMs, "QPainter copy of a canvas image").toUtf8();
+    if (const auto snapshot = r.time("BM_TakeSnapshot/1")) {
+        std::printf("takeSnapshot, 100,000 points: %.2f ms (aim: under 2 ms; floor %s)\n",
+                    *snapshot, memcpyFloor.constData());
+    }
+    if (const auto paint = r.counter("BM_SeekToEnd/1", "final_paint_ms")) {
+        std::printf(
+            "Final paint after a seek, 100,000 points: %.2f ms (aim: under 4 ms; floor %s)\n",
+            *paint, copyFloor.constData());
+    }
+    if (const auto repaint = r.time("BM_RepaintSettled/0")) {
+        std::printf("Repaint of a settled canvas of 3,000 shapes, warm: %.2f ms (aim: under 2 ms; "
+                    "floor %s)\n",
+                    *repaint, copyFloor.constData());
+    }
+    if (const auto p95 = r.counter("BM_LatePlayback/1", "p95_ms")) {
+        std::printf(
+            "Late animated playback, 100,000 points with airbrush: 95th percentile %.2f ms, "
+            "longest %.2f ms, %.0f over a frame (aim: under 4 ms, none over %.1f ms)\n",
+            *p95, r.counter("BM_LatePlayback/1", "longest_ms").value_or(0),
+            r.counter("BM_LatePlayback/1", "over_frame").value_or(0), kFrameMs);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bench::offscreenUnlessSet();
+    TimedApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printSummary(reporter);
+    for (auto& screen : screens) {
+        screen.reset();
+    }
+    benchmark::Shutdown();
+    return 0;
+}
