@@ -1,6 +1,6 @@
 // The drawing-tutorials app: the application object in a window sized like a phone held in
 // landscape. A first argument "com.quillomere.tutorials://ID" opens that tutorial.
-#include "shell/application/Kyv_TutorialMobile.h"
+#include "app/Kyv_TutorialMobile.h"
 
 #include "platform/core/GuardedApplication.h"
 #include "platform/device/Runtime.h"

@@ -1,7 +1,7 @@
 #include "ScreenFixture.h"
 
 #include "shell/DebugHelper.h"
-#include "shell/application/Kyv_TutorialMobile.h"
+#include "app/Kyv_TutorialMobile.h"
 
 #include "platform/amf3/ClassAliases.h"
 #include "platform/core/UncaughtError.h"
@@ -106,10 +106,10 @@ void tst_Application::reservedStoreKeysOpenNothing()
 void tst_Application::completionStartsAnalyticsAndTheStores()
 {
     Kyv_TutorialMobile app;
-    QVERIFY(!app.dispatcher());
+    QVERIFY(!app.hasDispatcher());
     app.applicationCompleteHandler();
     QVERIFY(app.isComplete());
-    QVERIFY(app.dispatcher());
+    QVERIFY(app.hasDispatcher());
     QVERIFY(app.isOnline());
     QCOMPARE(m_state->analytics->entries.size(), 2);
     QCOMPARE(m_state->analytics->entries.at(0).kind, QString("session"));

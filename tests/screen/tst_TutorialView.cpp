@@ -6,7 +6,7 @@
 #include "player/TutorialEvent.h"
 #include "player/TutorialPreviewImage.h"
 #include "player/TutorialWidget.h"
-#include "shell/application/Kyv_TutorialMobile.h"
+#include "app/Kyv_TutorialMobile.h"
 
 #include "platform/amf3/Reader.h"
 #include "platform/ui/BusyIndicator.h"

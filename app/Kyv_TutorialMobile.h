@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browse/BrowseApplication.h"
+#include "browse/SideMenuApplication.h"
 #include "player/TutorialApplication.h"
 
 #include "platform/core/UncaughtError.h"
@@ -22,6 +24,9 @@ class TokenRequest;
 namespace platform::amf3 {
 class ClassAliases;
 }
+namespace platform::core {
+class EventDispatcher;
+}
 namespace platform::net {
 class HttpRequest;
 }
@@ -39,7 +44,10 @@ namespace shell {
 // loads the favourites store and makes the debug log. A deep link
 // "com.quillomere.tutorials://ID" asks for a token when none is held, then for the
 // tutorial's details, and pushes the tutorial screen with the record.
-class Kyv_TutorialMobile final : public QWidget, public player::TutorialApplication {
+class Kyv_TutorialMobile final : public QWidget,
+                                 public player::TutorialApplication,
+                                 public browse::BrowseApplication,
+                                 public browse::SideMenuApplication {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Kyv_TutorialMobile)
 
@@ -70,7 +78,16 @@ public:
     void setLogoImageVisible(bool visible) override;
     void setFavImageVisible(bool visible) override;
     void hideStatusBar() override;
-    void showStatusBar();
+    void showStatusBar() override;
+    void initSideMenuView() override;
+    void sideMenu_toggle() override;
+    void categoryChanged(const catalogue::OutputPtr& category) override;
+    // The feedback and rating service; nothing yet.
+    void apptentiveInit() override;
+    void apptentiveShowRating() override;
+    platform::core::EventDispatcher& dispatcher() override;
+    bool hasDispatcher() const { return m_dispatcher != nullptr; }
+    platform::ui::View* createTutorialView() override;
 
     platform::ui::ViewNavigator* mainNav() const { return m_mainNav; }
     QLabel* logoImage() const { return m_logoImage; }
@@ -83,8 +100,6 @@ public:
     {
         return *m_getTutorialDetailsService;
     }
-    // Where the app's own events travel between screens and rows.
-    QObject* dispatcher() const { return m_dispatcher; }
 
     // iOS 7 or later, by the runtime's platform string and OS name.
     static bool isIOS7OrLater();
@@ -106,10 +121,10 @@ private:
     platform::ui::ViewNavigator* m_mainNav;
     QLabel* m_logoImage;
     QPushButton* m_favImage;
-    QObject* m_dispatcher = nullptr;
+    platform::core::EventDispatcher* m_dispatcher = nullptr;
     catalogue::TokenRequest* m_getTokenService = nullptr;
     platform::net::HttpRequest* m_getTutorialDetailsService = nullptr;
-    bool m_isOnline = false;
+    mutable bool m_isOnline = false;
     bool m_complete = false;
     double m_actionBarPaddingTop = 0;
     platform::core::UncaughtErrorHandler m_previousHandler;

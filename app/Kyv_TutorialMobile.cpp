@@ -1,4 +1,4 @@
-#include "shell/application/Kyv_TutorialMobile.h"
+#include "app/Kyv_TutorialMobile.h"
 
 #include "browse/FavoritesManager.h"
 #include "catalogue/CatalogueApi.h"
@@ -7,6 +7,7 @@
 #include "drawing/TypeDrawAll.h"
 #include "drawing/TypeTool.h"
 #include "platform/amf3/ClassAliases.h"
+#include "platform/core/EventDispatcher.h"
 #include "platform/device/Analytics.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/NetworkStatus.h"
@@ -84,6 +85,8 @@ Kyv_TutorialMobile::Kyv_TutorialMobile(QWidget* parent)
     // A failed details request drops the deep link without a word.
 
     player::TutorialApplication::setInstance(this);
+    browse::BrowseApplication::setInstance(this);
+    browse::SideMenuApplication::setInstance(this);
     platform::ui::PopUpManager::setTopLevelApplication(this);
     layoutChildren();
 }
@@ -92,6 +95,12 @@ Kyv_TutorialMobile::~Kyv_TutorialMobile()
 {
     if (player::TutorialApplication::instance() == this) {
         player::TutorialApplication::setInstance(nullptr);
+    }
+    if (browse::BrowseApplication::instance() == this) {
+        browse::BrowseApplication::setInstance(nullptr);
+    }
+    if (browse::SideMenuApplication::instance() == this) {
+        browse::SideMenuApplication::setInstance(nullptr);
     }
     if (m_complete) {
         platform::core::setUncaughtErrorHandler(m_previousHandler);
@@ -123,14 +132,14 @@ void Kyv_TutorialMobile::applicationCompleteHandler()
     doCorrectionToStatusBar();
     m_previousHandler = platform::core::setUncaughtErrorHandler(
         [this](const platform::core::UncaughtError& error) { uncaughtErrorHandler(error); });
-    m_dispatcher = new QObject(this);
+    dispatcher();
     auto& analytics = DeviceServices::analytics();
     if (analytics.isAvailable()) {
         analytics.startSession(Config::getInstance().getFlurryAppId().value_or(QString()));
         analytics.logEvent(INITED_EVENT);
     }
     auto& favorites = browse::FavoritesManager::getInstance();
-    m_isOnline = isInternetConnected();
+    isInternetConnected();
     DebugHelper::getInstance();
     m_complete = true;
 
@@ -242,8 +251,33 @@ void Kyv_TutorialMobile::uncaughtErrorHandler(const platform::core::UncaughtErro
 
 bool Kyv_TutorialMobile::isInternetConnected() const
 {
-    return DeviceServices::networkStatus().isConnected();
+    m_isOnline = DeviceServices::networkStatus().isConnected();
+    return m_isOnline;
 }
+
+platform::core::EventDispatcher& Kyv_TutorialMobile::dispatcher()
+{
+    // Made at completion, before any row exists; made earlier if a row asks first.
+    if (!m_dispatcher) {
+        m_dispatcher = new platform::core::EventDispatcher(this);
+    }
+    return *m_dispatcher;
+}
+
+platform::ui::View* Kyv_TutorialMobile::createTutorialView()
+{
+    return new player::TutorialView;
+}
+
+void Kyv_TutorialMobile::initSideMenuView() {}
+
+void Kyv_TutorialMobile::sideMenu_toggle() {}
+
+void Kyv_TutorialMobile::categoryChanged(const catalogue::OutputPtr&) {}
+
+void Kyv_TutorialMobile::apptentiveInit() {}
+
+void Kyv_TutorialMobile::apptentiveShowRating() {}
 
 QString Kyv_TutorialMobile::siteUrl() const
 {
