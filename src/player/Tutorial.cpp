@@ -507,9 +507,17 @@ void Tutorial::afterReport(double t)
         inputPointButton(curPoint);
     }
     if (speedDraw && btnPointClick && t >= endTime) {
+        // The jump's redraw went to the end: nothing is left to animate, so the run ends here
+        // with Play shown, and the next Play starts again from the beginning.
         allowPlaylistShow();
         reachedTheEnd = true;
+        btnPointClick = false;
         m_running = false;
+        m_drawnToEnd = true;
+        releaseSnapshot();
+        setPlayShown(true);
+        setCursorShown(false);
+        showBusyIndicator(false);
         emit viewChanged();
         return;
     }
@@ -674,11 +682,12 @@ void Tutorial::setSeekView(bool snapshotShown)
 void Tutorial::clickBack()
 {
     emitPlayList(PlayListEvent::GO_PLAYLIST);
-    clickBtn = true;
     curPoint -= 1;
     if (curTime == 0 || arrPoint.empty()) {
+        // Nothing to go back to: no redraw is under way, so no mark of one may stay behind.
         return;
     }
+    clickBtn = true;
     cancelRun();
     isClickingBack = true;
     showBusyIndicator(true);
@@ -688,6 +697,8 @@ void Tutorial::clickBack()
     curPoint = std::min(curPoint, static_cast<int>(arrPoint.size()));
     goToTime = curPoint == 0 ? 0 : arrPoint[curPoint - 1];
     inputPointButton(curPoint);
+    // The mark covers Back's own selection only, also when that selects the row already shown.
+    isClickingBack = false;
     curTime = 0;
     curMath = 0;
     takeSnapshot();
@@ -847,9 +858,12 @@ void Tutorial::inputPointButton(int n)
 
 void Tutorial::updatePoint()
 {
-    if (!arrPoint.empty() && arrPoint.back() > endTime) {
-        arrPoint.back() = endTime;
+    // Every step end past the end time becomes the end time, so the list stays sorted; a step
+    // end given twice is one step end, or Back could never pass it.
+    for (double& stepEnd : arrPoint) {
+        stepEnd = std::min(stepEnd, endTime);
     }
+    arrPoint.erase(std::unique(arrPoint.begin(), arrPoint.end()), arrPoint.end());
     m_dragScrollSprite->removeChildren();
     m_steps.clear();
     const double reach = rootBaseWidth - (types == MODE_EDIT ? 240 : 140);

@@ -240,6 +240,13 @@ private slots:
     void stepMarkersSitAlongTheTrack_data();
     void stepMarkersSitAlongTheTrack();
 
+    void aBackThatDoesNothingLeavesNoMarkForTheEnd_data();
+    void aBackThatDoesNothingLeavesNoMarkForTheEnd();
+    void backOntoTheSameRowStillLetsTheNextStepHideTheBusyIndicator();
+    void repeatedStepEndsDoNotTrapBack();
+    void stepEndsPastTheEndAreAllClamped();
+    void stepListJumpEndingAtTheEndShowsPlay();
+
 private:
     void load(const RecordingBuilder& rec, const QString& fileType = Tutorial::FILE_DRA);
     void finish(double ms = 3000) { m_time->advance(ms); }
@@ -1017,6 +1024,132 @@ void TstTutorial::stepMarkersSitAlongTheTrack()
         QVERIFY2(std::abs(centre.x() - x) < 0.01, qPrintable(QString::number(centre.x())));
         QVERIFY(std::abs(centre.y() - Tutorial::CUR_SCROLL_HEIGHT / 2) < 0.01);
     }
+}
+
+void TstTutorial::aBackThatDoesNothingLeavesNoMarkForTheEnd_data()
+{
+    QTest::addColumn<bool>("withStepEnds");
+    QTest::newRow("a recording without step ends") << false;
+    QTest::newRow("back at the first step") << true;
+}
+
+void TstTutorial::aBackThatDoesNothingLeavesNoMarkForTheEnd()
+{
+    QFETCH(bool, withStepEnds);
+    RecordingBuilder rec;
+    if (withStepEnds) {
+        // The first step is the first item alone: after one Back the player stands at time 0.
+        rec.draw({QPointF(10, 10)}).stepEnd();
+    }
+    rec.draw(stroke(50), pen(RED)).draw(stroke(150), pen(GREEN));
+    load(rec);
+    finish();
+    if (withStepEnds) {
+        m_player->clickBack();
+        finish();
+        QCOMPARE(m_player->getCurTime(), 0.0);
+    }
+    m_player->clickBack(); // nothing to go back to
+    finish();
+
+    // A seek to the very end draws everything at once; the user has not played to the end.
+    m_player->goDragScroll(300, 300);
+    finish();
+    QCOMPARE(m_player->renderCanvas(), drawnUpTo(rec, rec.endTime()));
+    QCOMPARE(m_host->nextTutorials, 0);
+    QVERIFY(!m_player->reachedTheEnd);
+}
+
+void TstTutorial::backOntoTheSameRowStillLetsTheNextStepHideTheBusyIndicator()
+{
+    load(threeSteps());
+    finish();
+    QCOMPARE(m_player->selectedStepRow(), 0);
+    // Back right after the first render selects row 0, the row already selected.
+    m_player->clickBack();
+    finish();
+    QVERIFY(!m_host->busy);
+
+    // The jump to row 1 draws the first step at once and then animates the second.
+    m_player->stepsList_clickHandler(1);
+    m_time->advance(40);
+    QVERIFY(!m_player->getSpeedDraw());
+    QVERIFY2(!m_host->busy, "the busy indicator goes once the jump's step animates");
+}
+
+void TstTutorial::repeatedStepEndsDoNotTrapBack()
+{
+    RecordingBuilder rec;
+    rec.draw(stroke(50), pen(RED)).stepEnd().stepEnd();
+    rec.draw(stroke(150), pen(GREEN)).stepEnd();
+    rec.draw(stroke(250), pen(BLUE));
+    QCOMPARE(rec.arrPoint, (std::vector<double>{10, 10, 21}));
+    load(rec);
+    finish();
+    QCOMPARE(m_player->getArrPoint(), (std::vector<double>{10, 21, 32}));
+    QCOMPARE(m_player->steps().size(), 3);
+
+    m_player->clickForward();
+    finish();
+    m_player->clickForward();
+    finish();
+    QCOMPARE(m_player->renderCanvas(), drawnUpTo(rec, 21));
+    m_player->clickBack();
+    finish();
+    QCOMPARE(m_player->renderCanvas(), drawnUpTo(rec, 10));
+    m_player->clickBack();
+    finish();
+    QCOMPARE(m_player->renderCanvas(), drawnUpTo(rec, 0));
+    QCOMPARE(m_player->selectedStepRow(), 0);
+}
+
+void TstTutorial::stepEndsPastTheEndAreAllClamped()
+{
+    const RecordingBuilder rec = threeSteps();
+    m_player->initXML(W, H, rec.arrTool, rec.arrDraw, rec.arrTimeTool, {40, 10, 50},
+                      Tutorial::MODE_VIEW, Tutorial::FILE_DRA);
+    finish();
+    QCOMPARE(m_player->getArrPoint(), (std::vector<double>{10, 32}));
+    QCOMPARE(m_player->steps().size(), 2);
+
+    m_player->goPlay();
+    finish();
+    QCOMPARE(m_player->renderCanvas(), drawnUpTo(rec, 10));
+    m_player->goPlay();
+    finish();
+    QCOMPARE(m_player->renderCanvas(), drawnUpTo(rec, 32));
+    QVERIFY(m_player->reachedTheEnd);
+    QCOMPARE(m_host->nextTutorials, 1);
+}
+
+void TstTutorial::stepListJumpEndingAtTheEndShowsPlay()
+{
+    m_player = std::make_unique<Tutorial>(tableWithLaterTools());
+    m_player->setHost(m_host.get());
+    m_player->rootBaseWidth = W;
+    m_player->rootBaseHeight = H;
+    RecordingBuilder rec;
+    rec.draw(stroke(50, 6), pen(RED));
+    // The flood fill reports its last item, the end, whatever its range.
+    rec.use(drawing::ToolNames::FILL, {QPointF(5, 5), QPointF(5, 5), QPointF(5, 5)});
+    rec.arrPoint.push_back(7);
+    load(rec);
+    finish();
+    QCOMPARE(m_player->getArrPoint(), (std::vector<double>{7, 8}));
+
+    m_player->stepsList_clickHandler(1);
+    finish();
+    QCOMPARE(m_host->nextTutorials, 1);
+    QVERIFY2(m_player->btnPlayVisible(), "nothing plays: Play shows");
+    QVERIFY(!m_player->btnPauseVisible());
+    QVERIFY(!m_player->cursorVisible());
+    QVERIFY(!m_host->busy);
+
+    // Play then starts again from the beginning.
+    m_player->goPlay();
+    QCOMPARE(strokesAt(m_player->renderCanvas(), 30), QStringLiteral("---"));
+    finish();
+    QCOMPARE(strokesAt(m_player->renderCanvas(), 30), QStringLiteral("R--"));
 }
 
 QTEST_MAIN(TstTutorial)
