@@ -795,6 +795,8 @@ void Tutorial::goDragScroll(double pointerX, double trackWidth)
         target = std::floor(pointerX / trackWidth * endTime);
     }
     goToTime = std::clamp(target, 0.0, endTime);
+    // The thumb stays where the user put it while the redraw runs; the stop sets it as usual.
+    m_sliderValue = goToTime;
     curTime = 0;
     curMath = 0;
     setSeekView(true);

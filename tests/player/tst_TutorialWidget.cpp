@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 using player::Tutorial;
@@ -58,6 +59,7 @@ private slots:
     void swipesAndTapsDriveTheEngine();
     void playBarButtonsPlayAndPauseWithPressFeedback();
     void stepRowAndSliderSeek();
+    void sliderThumbStaysAtTheDragWhileTheSeekRedraws();
     void canvasShowsWhatTheEngineDraws();
     void animatedTickRepaintsOnlyWhatChanged();
     void hidingControlsHidesListAndPlayBar();
@@ -189,6 +191,37 @@ void TstTutorialWidget::stepRowAndSliderSeek()
     // At rest the slider stands at the next time to play.
     QCOMPARE(slider->value(), 17.0);
     QCOMPARE(slider->maximum(), 32.0);
+}
+
+void TstTutorialWidget::sliderThumbStaysAtTheDragWhileTheSeekRedraws()
+{
+    Tutorial& t = m_widget->tutorial();
+    platform::ui::Slider* slider = m_widget->dragScroll();
+    QCOMPARE(slider->value(), 32.0);
+    const QRect track = slider->trackRect();
+    const QPoint quarter(track.left() + track.width() / 4, track.center().y());
+    QTest::mousePress(slider, Qt::LeftButton, {}, quarter);
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, quarter);
+    finish();
+    QCOMPARE(slider->value(), 9.0);
+
+    // The redraw yields at its second tool use, so it is still under way after the press.
+    const QPoint threeQuarters(track.left() + track.width() * 3 / 4, track.center().y());
+    QTest::mousePress(slider, Qt::LeftButton, {}, threeQuarters);
+    QVERIFY(t.isDrawingAtOnce());
+    QCOMPARE(t.getGoToTime(), 24.0);
+    QVERIFY2(std::abs(slider->value() - 24.0) < 1,
+             qPrintable(QStringLiteral("the thumb jumped to %1").arg(slider->value())));
+    m_time->advance(5);
+    QVERIFY(std::abs(slider->value() - 24.0) < 1);
+
+    QTest::mouseMove(slider, QPoint(track.left() + track.width() / 2, track.center().y()));
+    QCOMPARE(t.getGoToTime(), 16.0);
+    QVERIFY(std::abs(slider->value() - 16.0) < 1);
+    QTest::mouseRelease(slider, Qt::LeftButton, {},
+                        QPoint(track.left() + track.width() / 2, track.center().y()));
+    finish();
+    QCOMPARE(slider->value(), 17.0);
 }
 
 void TstTutorialWidget::canvasShowsWhatTheEngineDraws()
