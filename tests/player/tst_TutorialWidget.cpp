@@ -60,6 +60,7 @@ private slots:
     void playBarButtonsPlayAndPauseWithPressFeedback();
     void stepRowAndSliderSeek();
     void sliderThumbStaysAtTheDragWhileTheSeekRedraws();
+    void stepMarkersShowOnThePlayBar();
     void canvasShowsWhatTheEngineDraws();
     void animatedTickRepaintsOnlyWhatChanged();
     void hidingControlsHidesListAndPlayBar();
@@ -222,6 +223,32 @@ void TstTutorialWidget::sliderThumbStaysAtTheDragWhileTheSeekRedraws()
                         QPoint(track.left() + track.width() / 2, track.center().y()));
     finish();
     QCOMPARE(slider->value(), 17.0);
+}
+
+void TstTutorialWidget::stepMarkersShowOnThePlayBar()
+{
+    // The play bar lies below the window's top: its markers must come out where it is drawn.
+    QWidget* bar = m_widget->bottomBar();
+    QVERIFY(bar->y() > 0);
+    const QImage window = m_widget->grab().toImage();
+    const platform::ui::Slider* slider = m_widget->dragScroll();
+    const int trackLeft = slider->x() + slider->trackRect().left();
+    const auto& sprite = m_widget->tutorial().dragScrollSprite();
+    QCOMPARE(sprite.numChildren(), 3);
+    for (int i = 0; i < sprite.numChildren(); ++i) {
+        // A marker is a pale disc with a dark outline, in the strip above the slider, drawn 4
+        // pixels left of its place along the track.
+        const double centre = sprite.getChildAt(i)->boundsInParent().center().x();
+        const int x = int(std::lround(trackLeft - 4 + centre));
+        bool pale = false;
+        bool dark = false;
+        for (int y = bar->y(); y < bar->y() + slider->y(); ++y) {
+            const QColor c = window.pixelColor(x, y);
+            pale |= c.red() > 225 && c.green() > 225 && c.blue() > 225;
+            dark |= c.lightness() < 90; // the bar itself is lighter
+        }
+        QVERIFY2(pale && dark, qPrintable(QStringLiteral("no marker %1 at x %2").arg(i).arg(x)));
+    }
 }
 
 void TstTutorialWidget::canvasShowsWhatTheEngineDraws()

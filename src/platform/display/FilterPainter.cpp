@@ -34,6 +34,20 @@ QRect deviceArea(const QPainter& painter)
                  static_cast<int>(std::ceil(device->height() * ratio)));
 }
 
+QTransform devicePixelWorldTransform(const QPainter& painter)
+{
+    // The device transform is the world transform followed by the device's own offset and
+    // pixel ratio; undoing the latter leaves device pixels.
+    bool invertible = false;
+    const QTransform toLogical = painter.deviceTransform().inverted(&invertible);
+    if (invertible) {
+        return toLogical * painter.worldTransform();
+    }
+    const QPaintDevice* device = painter.device();
+    const double ratio = device ? device->devicePixelRatioF() : 1.0;
+    return QTransform::fromScale(1.0 / ratio, 1.0 / ratio);
+}
+
 std::vector<BoxBlur> deviceBlurs(const QTransform& deviceTransform,
                                  const std::vector<BlurFilter>& filters)
 {
@@ -49,10 +63,8 @@ std::vector<BoxBlur> deviceBlurs(const QTransform& deviceTransform,
 void drawAtDevicePixels(QPainter& painter, const QImage& image, const QPoint& topLeft,
                         const QRect& source)
 {
-    const QPaintDevice* device = painter.device();
-    const double ratio = device ? device->devicePixelRatioF() : 1.0;
     painter.save();
-    painter.setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
+    painter.setWorldTransform(devicePixelWorldTransform(painter));
     if (source.isNull()) {
         painter.drawImage(QPointF(topLeft), image);
     } else {

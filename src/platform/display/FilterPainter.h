@@ -21,6 +21,10 @@ namespace platform::display {
 QRect clippedPixelRect(const QRectF& rect, const QRect& limit, int margin = 0);
 // The painter's device area in device pixels.
 QRect deviceArea(const QPainter& painter);
+// The world transform under which the painter's coordinates are its device's own pixels. A
+// painter of a child widget draws into its window with an offset beneath any world transform,
+// so the identity (or a bare 1 / device pixel ratio) would land that far off.
+QTransform devicePixelWorldTransform(const QPainter& painter);
 // The blurs of filters at the painter's device scale.
 std::vector<BoxBlur> deviceBlurs(const QTransform& deviceTransform,
                                  const std::vector<BlurFilter>& filters);

@@ -503,10 +503,8 @@ void GraphicsRaster::paintPacked(QPainter& painter, const QPoint& origin) const
         if (tiles.at.empty()) {
             return;
         }
-        const QPaintDevice* device = painter.device();
-        const double ratio = device ? device->devicePixelRatioF() : 1.0;
         painter.save();
-        painter.setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
+        painter.setWorldTransform(devicePixelWorldTransform(painter));
         const QRect clip =
             painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : QRect();
         QImage expanded;
