@@ -81,15 +81,18 @@ amf3::Value numbers(const std::vector<double>& values)
 amf3::Value items(const drawing::ToolItems& list)
 {
     amf3::Array array;
-    if (list.points) {
+    if (list.states) {
+        // Items that are no state go out as the points they were.
+        array.dense.reserve(qsizetype(list.states->size()));
+        for (const auto& state : *list.states) {
+            array.dense.append(state->isState() ? balloonObject(*state)
+                                                : pointObject(drawing::TypeDrawAll(
+                                                      state->time, state->x, state->y)));
+        }
+    } else if (list.points) {
         array.dense.reserve(qsizetype(list.points->size()));
         for (const auto& point : *list.points) {
             array.dense.append(pointObject(*point));
-        }
-    } else if (list.states) {
-        array.dense.reserve(qsizetype(list.states->size()));
-        for (const auto& state : *list.states) {
-            array.dense.append(balloonObject(*state));
         }
     }
     return amf3::Value(std::move(array));

@@ -161,7 +161,7 @@ Result<QString> TxtWriter::write(const Recording& recording)
             return refuse(index, QStringLiteral("start time is not the point count"));
         }
         const auto& list = recording.arrDraw[k];
-        if (!list.points) {
+        if (!list.points || list.states) {
             return refuse(index, QStringLiteral("items are no points"));
         }
         if (!data.isEmpty()) {

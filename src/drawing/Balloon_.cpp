@@ -120,7 +120,12 @@ void Balloon_::init(std::shared_ptr<Container> layer, BalloonStatesPtr states, d
 
 void Balloon_::correct(int n)
 {
-    m_my = (*m_xml)[static_cast<std::size_t>(n)];
+    const TypeBalloonPtr& item = (*m_xml)[static_cast<std::size_t>(n)];
+    // A point among the states keeps its place on the timeline and changes nothing shown.
+    if (!item->isState()) {
+        return;
+    }
+    m_my = item;
     const TypeBalloon& state = *m_my;
     // Sizes from the recording stay finite and bounded before anything is drawn or laid out.
     m_wi = capped(state.wi, 0, MAX_SIDE, 0);

@@ -32,6 +32,8 @@ namespace drawing {
 // of the event loop) and reports "cur_time" with each tick's last state; an instant run
 // applies every state up to the target time inside init(). Both end with
 // "stop_exit_cur_time" for the last state applied, as a new point of its time and position.
+// An item of the list that is no state (TypeBalloon::isState) is walked over like a state,
+// with its time and position reported, but changes nothing shown.
 //
 // Sizes from the recording are kept finite and capped (MAX_SIDE for the box and the tail,
 // MAX_LINE for the outline, MAX_TEXT_SIZE for the text) before anything is drawn.

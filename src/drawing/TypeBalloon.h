@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,18 @@ public:
           alphaColor(alphaColor_)
     {
     }
+
+    // An item of a balloon's list that is no state: only its time and position count.
+    static std::shared_ptr<TypeBalloon> notAState(double time_, double x_, double y_)
+    {
+        constexpr double none = std::numeric_limits<double>::quiet_NaN();
+        return std::make_shared<TypeBalloon>(QString(), time_, x_, y_, none, none, none, none, none,
+                                             QString(), none, none, none, none, none, QString(),
+                                             QString(), QString(), 1);
+    }
+
+    // A state is recognised by its alignment; the balloon passes over any other item.
+    bool isState() const { return !align.isEmpty(); }
 
     void setX(double value) { x = toUnsigned32(value); }
     void setY(double value) { y = toUnsigned32(value); }

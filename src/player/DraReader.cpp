@@ -103,8 +103,9 @@ drawing::TypeBalloonPtr balloonState(const Object& item)
         text(item, "align"_L1), text(item, "txt"_L1), alphaColor);
 }
 
-// The items of tool k: points, or balloon states (recognised by a non-empty align). One list
-// holds one kind, since a tool replays either points or states.
+// The items of tool k, decided item by item: a balloon state when its align is a non-empty
+// text, a point otherwise. A list that holds any state keeps its points among the states as
+// items the balloon passes over, so both run on the same timeline.
 Result<drawing::ToolItems> itemList(const Value& slot, qsizetype k)
 {
     using namespace Qt::Literals::StringLiterals;
@@ -114,7 +115,8 @@ Result<drawing::ToolItems> itemList(const Value& slot, qsizetype k)
             QStringLiteral("the item list of tool %1 is not an array").arg(k));
     }
     auto points = std::make_shared<drawing::Points>();
-    auto states = std::make_shared<drawing::BalloonStates>();
+    points->reserve(std::size_t(array->size()));
+    std::shared_ptr<drawing::BalloonStates> states;
     for (qsizetype j = 0; j < array->size(); ++j) {
         const Object* item = array->at(j).object();
         if (!item) {
@@ -123,20 +125,29 @@ Result<drawing::ToolItems> itemList(const Value& slot, qsizetype k)
         }
         const QString* align = item->value("align"_L1).string();
         if (align && !align->isEmpty()) {
+            if (!states) {
+                states = std::make_shared<drawing::BalloonStates>();
+                states->reserve(std::size_t(array->size()));
+                for (const auto& point : *points) {
+                    states->push_back(
+                        drawing::TypeBalloon::notAState(point->time, point->x, point->y));
+                }
+            }
             states->push_back(balloonState(*item));
+            const drawing::TypeBalloon& state = *states->back();
+            points->push_back(std::make_shared<drawing::TypeDrawAll>(state.time, state.x, state.y));
         } else {
             points->push_back(std::make_shared<drawing::TypeDrawAll>(
                 number(*item, "time"_L1), number(*item, "x"_L1), number(*item, "y"_L1)));
-        }
-        if (!points->empty() && !states->empty()) {
-            return Result<drawing::ToolItems>::failure(
-                QStringLiteral("tool %1 mixes points and balloon states").arg(k));
+            if (states) {
+                const drawing::TypeDrawAll& point = *points->back();
+                states->push_back(drawing::TypeBalloon::notAState(point.time, point.x, point.y));
+            }
         }
     }
-    if (!states->empty()) {
-        return drawing::ToolItems(drawing::BalloonStatesPtr(std::move(states)));
-    }
-    return drawing::ToolItems(drawing::PointsPtr(std::move(points)));
+    drawing::ToolItems list(drawing::PointsPtr(std::move(points)));
+    list.states = std::move(states);
+    return list;
 }
 
 } // namespace

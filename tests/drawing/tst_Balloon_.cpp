@@ -101,6 +101,7 @@ private slots:
     void singleStateEndsInsideInit();
     void addsSixteenChildrenPerRun();
     void noStatesStillAddsSixteenChildrenAndEnds();
+    void pointsAmongStatesChangeNothingShown();
     void stopDrawEndsTimedRunSilently();
     void bodyRadiusAndTail_data();
     void bodyRadiusAndTail();
@@ -237,6 +238,40 @@ void tst_Balloon_::noStatesStillAddsSixteenChildrenAndEnds()
     QCOMPARE(run.log->text(), QStringLiteral("stop_exit_cur_time:12@0*"));
     QCOMPARE(run.layer->numChildren(), Balloon_::CHILDREN);
     QVERIFY(run.balloon().pen()->graphics().isEmpty());
+}
+
+// A recording's balloon list may hold points (items with an empty align) among its states:
+// the walk passes over them on the timeline, reporting their times and places, and what is
+// shown stays the last state's.
+void tst_Balloon_::pointsAmongStatesChangeNothingShown()
+{
+    platform::timing::VirtualTime time;
+    BalloonRun run(time,
+                   states({state(100, 50, 50), TypeBalloon::notAState(101, 200, 220),
+                           state(102, 70, 50, QStringLiteral("down"), QStringLiteral("Yo"))}));
+    run.start(17, 0, false, 0);
+    time.runPending();
+    QCOMPARE(run.log->text(), QStringLiteral("cur_time:101@0"));
+    QCOMPARE(run.balloon().cur(), 1);
+    QCOMPARE(run.penAt(), QPointF(50, 50));
+    QCOMPARE(run.balloon().txt()->text(), QStringLiteral("Hi"));
+    const auto& passed = *run.log->entries().back().event.cur;
+    QCOMPARE(QPointF(passed.x, passed.y), QPointF(200, 220));
+    time.runPending();
+    QCOMPARE(run.log->text(),
+             QStringLiteral("cur_time:101@0 cur_time:102@0 stop_exit_cur_time:102@0"));
+    QCOMPARE(run.penAt(), QPointF(70, 50));
+    QCOMPARE(run.balloon().txt()->text(), QStringLiteral("Yo"));
+
+    // A list that starts with a point shows nothing until its first state.
+    BalloonRun first(time, states({TypeBalloon::notAState(5, 1, 1), state(6, 60, 40)}));
+    first.start(17, 0, true, 5);
+    QCOMPARE(first.log->text(), QStringLiteral("stop_exit_cur_time:5@0*"));
+    QVERIFY(first.balloon().pen()->graphics().isEmpty());
+    QCOMPARE(first.layer->numChildren(), Balloon_::CHILDREN);
+    BalloonRun whole(time, states({TypeBalloon::notAState(5, 1, 1), state(6, 60, 40)}));
+    whole.start(17, 0, true, 6);
+    QCOMPARE(whole.penAt(), QPointF(60, 40));
 }
 
 void tst_Balloon_::stopDrawEndsTimedRunSilently()

@@ -48,17 +48,19 @@ inline QString tools(const player::DecodedRecording& r)
         QStringList items;
         if (k < r.arrDraw.size()) {
             const auto& list = r.arrDraw[k];
-            if (list.points) {
+            if (list.states) {
+                for (const auto& s : *list.states) {
+                    items << (s->isState()
+                                  ? QStringLiteral("%1:%2,%3 balloon %4")
+                                        .arg(s->time)
+                                        .arg(s->x)
+                                        .arg(s->y)
+                                        .arg(s->align)
+                                  : QStringLiteral("%1:%2,%3").arg(s->time).arg(s->x).arg(s->y));
+                }
+            } else if (list.points) {
                 for (const auto& p : *list.points) {
                     items << QStringLiteral("%1:%2,%3").arg(p->time).arg(p->x).arg(p->y);
-                }
-            } else if (list.states) {
-                for (const auto& s : *list.states) {
-                    items << QStringLiteral("%1:%2,%3 balloon %4")
-                                 .arg(s->time)
-                                 .arg(s->x)
-                                 .arg(s->y)
-                                 .arg(s->align);
                 }
             }
         }

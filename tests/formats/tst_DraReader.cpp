@@ -152,16 +152,16 @@ void compareRecords(const DecodedRecording& got, const RecordingBuilder& want)
         const auto& a = got.arrDraw[k];
         const auto& b = want.arrDraw[k];
         QCOMPARE(bool(a.points), bool(b.points));
+        QCOMPARE(bool(a.states), bool(b.states));
         QCOMPARE(a.count(), b.count());
-        if (b.points) {
-            for (int j = 0; j < b.count(); ++j) {
-                const auto& p = *(*a.points)[std::size_t(j)];
-                const auto& q = *(*b.points)[std::size_t(j)];
-                QCOMPARE(p.time, q.time);
-                QCOMPARE(p.x, q.x);
-                QCOMPARE(p.y, q.y);
-            }
-        } else {
+        for (int j = 0; j < b.count(); ++j) {
+            const auto& p = *(*a.points)[std::size_t(j)];
+            const auto& q = *(*b.points)[std::size_t(j)];
+            QCOMPARE(p.time, q.time);
+            QCOMPARE(p.x, q.x);
+            QCOMPARE(p.y, q.y);
+        }
+        if (b.states) {
             for (int j = 0; j < b.count(); ++j) {
                 const auto& s = *(*a.states)[std::size_t(j)];
                 const auto& t = *(*b.states)[std::size_t(j)];
@@ -403,6 +403,43 @@ private slots:
             got = QStringLiteral("point %1:%2,%3").arg(p.time).arg(p.x).arg(p.y);
         }
         QCOMPARE(got, expected);
+    }
+
+    // Each item is what its own align makes it: a balloon's list may hold points among its
+    // states, and they stay on the timeline in their places.
+    void pointsAmongBalloonStates()
+    {
+        Object withoutAlign = *balloonItem("", Value(0.5)).object();
+        withoutAlign.insert(QStringLiteral("time"), Value(1));
+        withoutAlign.insert(QStringLiteral("x"), Value(11));
+        Object last = *balloonItem("left", std::nullopt).object();
+        last.insert(QStringLiteral("time"), Value(2));
+        const Value list(Array{point(Value(0), Value(5), Value(6)), Value(withoutAlign),
+                               balloonItem("center", std::nullopt), Value(last)});
+        Value balloonTool = pen();
+        balloonTool.mutableObject().insert(QStringLiteral("name"), Value("BALLOON"));
+        const auto outcome = readArray(recordingOf({balloonTool}, {list}));
+        QVERIFY2(outcome.recording, qPrintable(outcome.failure.value_or(QString())));
+        QCOMPARE(formatstest::tools(*outcome.recording),
+                 QStringLiteral("BALLOON w3 c0x0/0x0 a1/1 s0 p0 h1/1 t0 @0 "
+                                "[0:5,6 1:11,20 0:10,20 balloon center 2:10,20 balloon left]"));
+        const drawing::ToolItems& items = outcome.recording->arrDraw.at(0);
+        QVERIFY(items.states);
+        QCOMPARE(items.count(), 4);
+        QCOMPARE(items.states->size(), std::size_t(4));
+        QCOMPARE(items.timeAt(1), std::optional<std::uint32_t>(1));
+        QCOMPARE(items.positionAt(3), (std::optional<std::pair<std::uint32_t, std::uint32_t>>(
+                                          std::make_pair(10u, 20u))));
+        // The points keep nothing of the balloon fields an empty align leaves behind.
+        QVERIFY(!items.states->at(1)->isState());
+        QVERIFY(items.states->at(1)->txt.isNull());
+        // A list without any state is points alone.
+        const auto plain = readArray(recordingOf(
+            {pen()},
+            {Value(Array{point(Value(0), Value(1), Value(1)), balloonItem("", std::nullopt)})}));
+        QVERIFY(plain.recording);
+        QVERIFY(!plain.recording->arrDraw.at(0).states);
+        QCOMPARE(plain.recording->arrDraw.at(0).count(), 2);
     }
 
     void toolFieldsByName()

@@ -140,11 +140,6 @@ private slots:
         QTest::newRow("an item that is no object")
             << "bytes" << bytesOf(withSlot(4, Array{Value(Array{point(0, 1, 1), Value(2)})}))
             << "item 1 of tool 0";
-        const Value balloon =
-            Object{{QStringLiteral("align"), "center"}, {QStringLiteral("time"), Value(1)}};
-        QTest::newRow("points and balloon states in one list")
-            << "bytes" << bytesOf(withSlot(4, Array{Value(Array{point(0, 1, 1), balloon})}))
-            << "mixes";
         Value none = withSlot(3, Array{});
         none.mutableArray().dense[4] = Array{};
         none.mutableArray().dense[5] = Array{};

@@ -86,13 +86,15 @@ public:
     static Value itemList(const drawing::ToolItems& items)
     {
         Array list;
-        if (items.points) {
+        if (items.states) {
+            for (const auto& s : *items.states) {
+                list.dense.append(s->isState()
+                                      ? balloonObject(*s)
+                                      : pointObject(drawing::TypeDrawAll(s->time, s->x, s->y)));
+            }
+        } else if (items.points) {
             for (const auto& p : *items.points) {
                 list.dense.append(pointObject(*p));
-            }
-        } else if (items.states) {
-            for (const auto& s : *items.states) {
-                list.dense.append(balloonObject(*s));
             }
         }
         return list;
