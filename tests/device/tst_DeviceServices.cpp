@@ -3,6 +3,7 @@
 #include "platform/device/DesktopAnalytics.h"
 #include "platform/device/DesktopLocalNotifications.h"
 #include "platform/device/DesktopNetworkStatus.h"
+#include "platform/device/DesktopPushClient.h"
 #include "platform/device/DesktopRemoteNotifications.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/Runtime.h"
@@ -270,13 +271,22 @@ private slots:
     {
         DesktopRemoteNotifications remote;
         QSignalSpy tokens(&remote, &RemoteNotifications::token);
-        QVERIFY(!remote.isSupported());
         QVERIFY(remote.supportedNotificationStyles().isEmpty());
         remote.subscribe({RemoteNotifications::STYLE_ALERT});
-        remote.deviceReady();
-        remote.registerForPush();
         QCoreApplication::processEvents();
         QCOMPARE(tokens.count(), 0);
+    }
+
+    void desktopHasNoPushClient()
+    {
+        DesktopPushClient client;
+        QSignalSpy tokens(&client, &PushClient::tokenGranted);
+        QVERIFY(!client.isSupported());
+        client.deviceReady();
+        client.registerForPush();
+        QCoreApplication::processEvents();
+        QCOMPARE(tokens.count(), 0);
+        QVERIFY(!DeviceServices::pushClient().isSupported());
     }
 };
 

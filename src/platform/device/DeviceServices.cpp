@@ -4,6 +4,7 @@
 #include "platform/device/DesktopAnalytics.h"
 #include "platform/device/DesktopLocalNotifications.h"
 #include "platform/device/DesktopNetworkStatus.h"
+#include "platform/device/DesktopPushClient.h"
 #include "platform/device/DesktopRemoteNotifications.h"
 #include "platform/device/ExtensionRegistry.h"
 
@@ -18,6 +19,7 @@ struct Services {
     std::unique_ptr<Analytics> analytics;
     std::unique_ptr<LocalNotifications> localNotifications;
     std::unique_ptr<RemoteNotifications> remoteNotifications;
+    std::unique_ptr<PushClient> pushClient;
     std::unique_ptr<ExtensionRegistry> extensions;
     std::unique_ptr<DesktopActions> desktopActions;
 };
@@ -65,6 +67,11 @@ RemoteNotifications& DeviceServices::remoteNotifications()
                   [] { return std::make_unique<DesktopRemoteNotifications>(); });
 }
 
+PushClient& DeviceServices::pushClient()
+{
+    return ensure(services().pushClient, [] { return std::make_unique<DesktopPushClient>(); });
+}
+
 ExtensionRegistry& DeviceServices::extensions()
 {
     return ensure(services().extensions, [] { return ExtensionRegistry::desktop(); });
@@ -96,6 +103,11 @@ void DeviceServices::setRemoteNotifications(std::unique_ptr<RemoteNotifications>
     services().remoteNotifications = std::move(service);
 }
 
+void DeviceServices::setPushClient(std::unique_ptr<PushClient> service)
+{
+    services().pushClient = std::move(service);
+}
+
 void DeviceServices::setExtensions(std::unique_ptr<ExtensionRegistry> registry)
 {
     services().extensions = std::move(registry);
@@ -113,6 +125,7 @@ void DeviceServices::reset()
     held.analytics.reset();
     held.localNotifications.reset();
     held.remoteNotifications.reset();
+    held.pushClient.reset();
     held.extensions.reset();
     held.desktopActions.reset();
 }

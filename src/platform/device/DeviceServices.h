@@ -8,6 +8,7 @@ class Analytics;
 class ExtensionRegistry;
 class LocalNotifications;
 class NetworkStatus;
+class PushClient;
 class RemoteNotifications;
 struct DesktopActions;
 
@@ -22,6 +23,7 @@ public:
     static Analytics& analytics();
     static LocalNotifications& localNotifications();
     static RemoteNotifications& remoteNotifications();
+    static PushClient& pushClient();
     static ExtensionRegistry& extensions();
     static const DesktopActions& desktopActions();
 
@@ -29,6 +31,7 @@ public:
     static void setAnalytics(std::unique_ptr<Analytics> service);
     static void setLocalNotifications(std::unique_ptr<LocalNotifications> service);
     static void setRemoteNotifications(std::unique_ptr<RemoteNotifications> service);
+    static void setPushClient(std::unique_ptr<PushClient> service);
     static void setExtensions(std::unique_ptr<ExtensionRegistry> registry);
     static void setDesktopActions(const DesktopActions& actions);
 

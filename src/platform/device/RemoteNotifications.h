@@ -7,9 +7,9 @@
 
 namespace platform::device {
 
-// Push messaging as the system offers it: the OS's remote notifications (notification styles,
-// a subscription, a device token) and the push client (device ready, register). A system
-// without them answers isSupported() false and offers no styles.
+// The OS's remote notifications: the notification styles it offers, a subscription with the
+// preferred ones, then a device token and each notification that arrives. A system without
+// them offers no styles and never sends anything.
 class RemoteNotifications : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY(RemoteNotifications)
@@ -21,15 +21,11 @@ public:
 
     explicit RemoteNotifications(QObject* parent = nullptr) : QObject(parent) {}
 
-    virtual bool isSupported() const = 0;
     virtual QStringList supportedNotificationStyles() const = 0;
     virtual void subscribe(const QStringList& preferredStyles) = 0;
-    virtual void deviceReady() = 0;
-    virtual void registerForPush() = 0;
 
 signals:
     void token(const QString& deviceToken);
-    void permissionRefused(const QString& reason);
     // payload holds the notification's entries; "aps" in its text form.
     void notification(const QVariantMap& payload);
     void status(const QString& code, const QString& level);
