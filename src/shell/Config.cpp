@@ -32,7 +32,8 @@ void registerSecrets(const DeploymentSettings& settings)
 {
     for (const QString* secret :
          {&settings.API_KEY, &settings.APPTENTIVE_API_KEY_IOS, &settings.APPTENTIVE_API_KEY_ANDROID,
-          &settings.FLURRY_APP_KEY_IOS, &settings.FLURRY_APP_KEY_ANDROID}) {
+          &settings.FLURRY_APP_KEY_IOS, &settings.FLURRY_APP_KEY_ANDROID, &settings.UA_DEV_KEY,
+          &settings.UA_DEV_SECRET, &settings.UA_PROD_KEY, &settings.UA_PROD_SECRET}) {
         platform::core::registerSecret(*secret);
     }
 }

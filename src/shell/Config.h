@@ -60,6 +60,7 @@ public:
     static QString FLURRY_APP_KEY_IOS() { return deployment().FLURRY_APP_KEY_IOS; }
     static QString FLURRY_APP_KEY_ANDROID() { return deployment().FLURRY_APP_KEY_ANDROID; }
     static QString FB_APP_ID() { return deployment().FB_APP_ID; }
+    static QString EXCLUDED_KEYWORDS_URL() { return deployment().EXCLUDED_KEYWORDS_URL; }
 
     // Build switches.
     bool debug() const { return deployment().debug; }

@@ -122,6 +122,13 @@ DeploymentSettings DeploymentSettings::load(const QString& iniPath, const QProce
         {"FLURRY_APP_KEY_IOS", &DeploymentSettings::FLURRY_APP_KEY_IOS},
         {"FLURRY_APP_KEY_ANDROID", &DeploymentSettings::FLURRY_APP_KEY_ANDROID},
         {"FB_APP_ID", &DeploymentSettings::FB_APP_ID},
+        {"EXCLUDED_KEYWORDS_URL", &DeploymentSettings::EXCLUDED_KEYWORDS_URL},
+        {"PUSH_HOST", &DeploymentSettings::PUSH_HOST},
+        {"UA_DEV_KEY", &DeploymentSettings::UA_DEV_KEY},
+        {"UA_DEV_SECRET", &DeploymentSettings::UA_DEV_SECRET},
+        {"UA_PROD_KEY", &DeploymentSettings::UA_PROD_KEY},
+        {"UA_PROD_SECRET", &DeploymentSettings::UA_PROD_SECRET},
+        {"GCM_SENDER", &DeploymentSettings::GCM_SENDER},
     };
     for (const auto& [name, member] : texts) {
         if (const auto text = value(QString::fromLatin1(name))) {
@@ -129,6 +136,9 @@ DeploymentSettings DeploymentSettings::load(const QString& iniPath, const QProce
         }
     }
     settings.SITE_URL = normaliseSiteUrl(settings.SITE_URL);
+    if (const auto text = value(QStringLiteral("UA_IN_PRODUCTION"))) {
+        settings.UA_IN_PRODUCTION = parseBool(*text, settings.UA_IN_PRODUCTION);
+    }
     if (const auto text = value(QStringLiteral("debug"))) {
         settings.debug = parseBool(*text, settings.debug);
     }

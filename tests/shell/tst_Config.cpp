@@ -381,6 +381,14 @@ private slots:
         QVERIFY(matches("[A-Z0-9]{20}", s.FLURRY_APP_KEY_IOS));
         QVERIFY(matches("[A-Z0-9]{20}", s.FLURRY_APP_KEY_ANDROID));
         QVERIFY(matches("[0-9]+", s.FB_APP_ID));
+        QVERIFY(matches("http://[^/]+/excluded-keywords\\.xml", s.EXCLUDED_KEYWORDS_URL));
+        QVERIFY(matches("[A-Za-z0-9.-]+(:[0-9]+)?", s.PUSH_HOST));
+        for (const QString& pair :
+             {s.UA_DEV_KEY, s.UA_DEV_SECRET, s.UA_PROD_KEY, s.UA_PROD_SECRET}) {
+            QVERIFY(matches("[A-Za-z0-9_-]{22}", pair));
+        }
+        QVERIFY(s.UA_IN_PRODUCTION);
+        QVERIFY(matches("[0-9]{12}", s.GCM_SENDER));
         QVERIFY(!s.debug);
         QVERIFY(s.isStoreBuild);
     }
@@ -391,12 +399,14 @@ private slots:
         settings.SITE_URL = QStringLiteral("https://tutorials.example");
         settings.API_KEY = QStringLiteral("0123456789abcdef0123456789abcdef");
         settings.FLURRY_APP_KEY_IOS = QStringLiteral("ABCDEFGHIJ0123456789");
+        settings.UA_PROD_SECRET = QStringLiteral("pushSecret_0123456789-");
         Config::setDeployment(settings);
         QCOMPARE(Config::API_URL(), QStringLiteral("https://tutorials.example/api.php"));
         QCOMPARE(Constants::PATH(), QStringLiteral("https://tutorials.example/quorvex/"));
-        QCOMPARE(platform::core::scrubSecrets(QStringLiteral(
-                     "sent 0123456789abcdef0123456789abcdef and ABCDEFGHIJ0123456789")),
-                 QStringLiteral("sent *** and ***"));
+        QCOMPARE(platform::core::scrubSecrets(
+                     QStringLiteral("sent 0123456789abcdef0123456789abcdef and "
+                                    "ABCDEFGHIJ0123456789 pushSecret_0123456789-")),
+                 QStringLiteral("sent *** and *** ***"));
     }
 
     void theOneInstanceCanBeReplaced()
