@@ -2,8 +2,11 @@
 
 #include "platform/device/Analytics.h"
 #include "platform/device/DesktopActions.h"
+#include "platform/device/ExtensionRegistry.h"
 #include "platform/device/NativeExtension.h"
 #include "platform/device/NetworkStatus.h"
+#include "platform/device/PushClient.h"
+#include "platform/device/RemoteNotifications.h"
 
 #include <QList>
 #include <QStringList>
@@ -34,6 +37,20 @@ public:
     QList<Call> calls;
     QVariant answer = true;
 };
+
+// A registry in which only the extension `id` has a native side: a fake, whose latest made
+// instance `*side` points at (every context gets one of its own).
+inline std::unique_ptr<platform::device::ExtensionRegistry>
+registryWithFake(const QString& id, FakeNativeExtension** side)
+{
+    auto registry = std::make_unique<platform::device::ExtensionRegistry>();
+    registry->registerNativeSide(id, [side] {
+        auto made = std::make_unique<FakeNativeExtension>();
+        *side = made.get();
+        return made;
+    });
+    return registry;
+}
 
 // A network status whose system answer the test sets.
 class FakeNetworkStatus final : public platform::device::NetworkStatus {
@@ -102,6 +119,30 @@ struct RecordedActions {
         result.showNotice = [this](const QString& text) { notices.append(text); };
         return result;
     }
+};
+
+// The OS's remote notifications of a phone: offers the styles a test sets, records each
+// subscription; a test sends tokens and notifications with the signals.
+class FakeRemoteNotifications final : public platform::device::RemoteNotifications {
+public:
+    QStringList supportedNotificationStyles() const override { return styles; }
+    void subscribe(const QStringList& preferredStyles) override
+    {
+        subscriptions.append(preferredStyles);
+    }
+
+    QStringList styles{STYLE_ALERT, STYLE_BADGE, STYLE_SOUND};
+    QList<QStringList> subscriptions;
+};
+
+// A push-messaging client that records its calls in order ("deviceReady", "registerForPush").
+class FakePushClient final : public platform::device::PushClient {
+public:
+    bool isSupported() const override { return true; }
+    void deviceReady() override { calls.append(QStringLiteral("deviceReady")); }
+    void registerForPush() override { calls.append(QStringLiteral("registerForPush")); }
+
+    QStringList calls;
 };
 
 } // namespace device_fakes

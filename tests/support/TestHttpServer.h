@@ -14,6 +14,7 @@
 //     QCOMPARE(server.requests().last().formValue("token"), QString("t1"));
 //
 // Paths without a route answer 404. Every request is recorded, routed or not.
+// TestHttpServer(tls) speaks https with the given certificate and key (TestCertificate.h).
 
 #include <QAbstractHttpServer>
 #include <QByteArray>
@@ -22,6 +23,7 @@
 #include <QHttpServerRequest>
 #include <QList>
 #include <QPointer>
+#include <QSslConfiguration>
 #include <QString>
 #include <QTcpSocket>
 #include <QTimer>
@@ -153,18 +155,25 @@ public:
     {
         m_port = m_server->listen(QHostAddress::LocalHost, 0);
     }
+    explicit TestHttpServer(const QSslConfiguration& tls)
+        : m_server(std::make_unique<Server>(*this)), m_scheme(QStringLiteral("https"))
+    {
+        m_server->sslSetup(tls);
+        m_port = m_server->listen(QHostAddress::LocalHost, 0);
+    }
     TestHttpServer(const TestHttpServer&) = delete;
     TestHttpServer& operator=(const TestHttpServer&) = delete;
 
     bool isListening() const { return m_port != 0; }
     quint16 port() const { return m_port; }
 
-    // "http://127.0.0.1:<port>" followed by `pathAndQuery` (which starts with "/").
+    // "http://127.0.0.1:<port>" (https for a TLS server) followed by `pathAndQuery` (which
+    // starts with "/").
     QUrl url(const QString& pathAndQuery = QStringLiteral("/")) const
     {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(pathAndQuery));
+        return QUrl(root() + pathAndQuery);
     }
-    QString root() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+    QString root() const { return QStringLiteral("%1://127.0.0.1:%2").arg(m_scheme).arg(m_port); }
 
     void route(const QString& path, RequestHandler handler) { m_routes[path] = std::move(handler); }
     void route(const QString& path, const CannedReply& reply)
@@ -298,6 +307,7 @@ private:
     }
 
     std::unique_ptr<Server> m_server;
+    QString m_scheme = QStringLiteral("http");
     quint16 m_port = 0;
     QHash<QString, RequestHandler> m_routes;
     QList<ReceivedRequest> m_requests;
