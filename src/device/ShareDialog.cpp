@@ -3,7 +3,7 @@
 #include "device/ANESocial.h"
 #include "device/SocialNetworkClient.h"
 #include "platform/device/Runtime.h"
-#include "platform/ui/PressFeedback.h"
+#include "platform/ui/TapGroup.h"
 #include "shell/Config.h"
 #include "shell/Dialogs.h"
 
@@ -18,6 +18,7 @@
 namespace services {
 
 using platform::device::Runtime;
+using platform::ui::TapGroup;
 using shell::Dialogs;
 
 namespace {
@@ -35,8 +36,6 @@ constexpr int ROW_HEIGHT = 46;
 constexpr int ICON_SIZE = 30;
 constexpr int CANCEL_IMAGE_SIZE = 36;
 
-const QColor HEADER_TOP{0x4a, 0x9a, 0xe6};
-const QColor HEADER_BOTTOM{0x2f, 0x80, 0xd1};
 const QColor ROW_LINE{0xe3, 0xe7, 0xeb};
 
 enum class Icon { Twitter, Facebook, Mail, Message };
@@ -118,26 +117,6 @@ QPixmap cancelImage()
     painter.drawLine(QPointF(a, b), QPointF(b, a));
     return pixmap;
 }
-
-// A tappable group (a row, an image button): its children take no pointer events, so that a
-// press anywhere on it is the group's own, with its press feedback.
-class TapGroup final : public QAbstractButton {
-public:
-    explicit TapGroup(QWidget* parent) : QAbstractButton(parent)
-    {
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
-        platform::ui::PressFeedback::attach(this);
-    }
-
-    void passPointerThrough(QWidget* child)
-    {
-        child->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {}
-};
 
 QAbstractButton* makeRow(QWidget* parent, const QString& name, Icon icon, const QString& text)
 {
@@ -344,16 +323,7 @@ void ShareDialog::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     Dialogs::paintCard(painter, rect());
-    painter.setRenderHint(QPainter::Antialiasing);
-    // The header background: a blue band across the card's rounded top.
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    painter.setClipPath(clip);
-    QLinearGradient gradient(0, 0, 0, HEADER_HEIGHT);
-    gradient.setColorAt(0, HEADER_TOP);
-    gradient.setColorAt(1, HEADER_BOTTOM);
-    painter.fillRect(QRect(0, 0, width(), HEADER_HEIGHT), gradient);
-    painter.setClipping(false);
+    Dialogs::paintHeaderBand(painter, rect(), HEADER_HEIGHT);
     painter.setPen(QPen(ROW_LINE, 1));
     for (const QWidget* row :
          {static_cast<QWidget*>(listGroup), static_cast<QWidget*>(m_facebookRow),

@@ -103,4 +103,20 @@ void Dialogs::paintCard(QPainter& painter, const QRect& rect)
     painter.drawPath(card);
 }
 
+void Dialogs::paintHeaderBand(QPainter& painter, const QRect& card, int height)
+{
+    static const QColor top{0x4a, 0x9a, 0xe6};
+    static const QColor bottom{0x2f, 0x80, 0xd1};
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    painter.setClipPath(clip);
+    QLinearGradient gradient(0, card.top(), 0, card.top() + height);
+    gradient.setColorAt(0, top);
+    gradient.setColorAt(1, bottom);
+    painter.fillRect(QRect(card.left(), card.top(), card.width(), height), gradient);
+    painter.restore();
+}
+
 } // namespace shell

@@ -39,6 +39,8 @@ public:
     static QFont font(int pixelSize, bool bold = false);
     static QPushButton* makeButton(const QString& text, ButtonRole role, QWidget* parent);
     static void paintCard(QPainter& painter, const QRect& rect);
+    // The header background of a card: a blue band across its rounded top, height high.
+    static void paintHeaderBand(QPainter& painter, const QRect& card, int height);
 
     static inline const QColor TEXT_COLOUR{0x33, 0x33, 0x33};
     static inline const QColor ACCENT_COLOUR{0x2f, 0x80, 0xd1};
