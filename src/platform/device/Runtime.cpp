@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -178,6 +179,18 @@ QString Runtime::applicationFile(const QString& relativePath) const
     return QDir(applicationDir()).filePath(relativePath);
 }
 
+QByteArray Runtime::applicationDescriptor() const
+{
+    if (m_applicationDescriptor) {
+        return *m_applicationDescriptor;
+    }
+    QFile file(applicationFile(DESCRIPTOR_FILE));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return file.readAll();
+}
+
 QString Runtime::storageDir() const
 {
     const QString dir = m_storageDir ? *m_storageDir : desktopStorageDir();
@@ -331,6 +344,7 @@ void Runtime::clearOverrides()
     m_storageDir.reset();
     m_orientation.reset();
     m_invokeArguments.reset();
+    m_applicationDescriptor.reset();
     m_aspectRatio = AspectRatio::Any;
     noteOrientation();
 }

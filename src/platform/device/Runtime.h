@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
@@ -45,6 +46,10 @@ public:
     QString applicationDir() const;
     // Path of a file below applicationDir(), e.g. applicationFile("assets/brush.xml").
     QString applicationFile(const QString& relativePath) const;
+    // The application descriptor: the app package's manifest, an XML document
+    // (applicationFile(DESCRIPTOR_FILE)); empty when it cannot be read.
+    static inline const QString DESCRIPTOR_FILE = QStringLiteral("assets/application.xml");
+    QByteArray applicationDescriptor() const;
     // The app's writable data folder: TUTORIALS_DATA_DIR, else the system's app data location.
     // Created on first use.
     QString storageDir() const;
@@ -90,6 +95,7 @@ public:
     void setStorageDir(const QString& value) { m_storageDir = value; }
     void setOrientation(Orientation value);
     void setInvokeArguments(const QStringList& value) { m_invokeArguments = value; }
+    void setApplicationDescriptor(const QByteArray& value) { m_applicationDescriptor = value; }
     void clearOverrides();
 
     // The real desktop values, without overrides.
@@ -125,6 +131,7 @@ private:
     std::optional<QString> m_storageDir;
     std::optional<Orientation> m_orientation;
     std::optional<QStringList> m_invokeArguments;
+    std::optional<QByteArray> m_applicationDescriptor;
 
     QPointer<QWidget> m_mainWindow;
     bool m_fullScreen = false;
