@@ -2,6 +2,7 @@
 
 #include "platform/ui/ActionBarSkin.h"
 
+#include <QDynamicPropertyChangeEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -9,6 +10,12 @@
 namespace platform::ui {
 
 namespace {
+
+ActionBar::SkinFactory& defaultSkinFactory()
+{
+    static ActionBar::SkinFactory factory;
+    return factory;
+}
 
 QWidget* makeGroup(QWidget* parent)
 {
@@ -42,9 +49,39 @@ ActionBar::ActionBar(QWidget* parent)
     m_titleLabel->setPalette(palette);
     m_titleGroup->hide();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A content that shows, hides or resizes a child asks its group for a new layout.
+    for (QWidget* group : {m_navigationGroup, m_titleGroup, m_actionGroup}) {
+        group->installEventFilter(this);
+    }
+    if (defaultSkinFactory()) {
+        setSkin(defaultSkinFactory()());
+    }
 }
 
-ActionBar::~ActionBar() = default;
+ActionBar::~ActionBar()
+{
+    if (m_skin) {
+        m_skin->detach(*this);
+    }
+}
+
+void ActionBar::setDefaultSkinFactory(SkinFactory factory)
+{
+    defaultSkinFactory() = std::move(factory);
+}
+
+QString ActionBar::currentState() const
+{
+    QString state = showsTitleContent() ? QStringLiteral("titleContent") : QStringLiteral("title");
+    if (showsAction() && showsNavigation()) {
+        state += QStringLiteral("WithActionAndNavigation");
+    } else if (showsAction()) {
+        state += QStringLiteral("WithAction");
+    } else if (showsNavigation()) {
+        state += QStringLiteral("WithNavigation");
+    }
+    return state;
+}
 
 QString ActionBar::title() const
 {
@@ -57,6 +94,7 @@ void ActionBar::setTitle(const QString& title)
         return;
     }
     m_titleLabel->setText(title);
+    updateGeometry();
     relayout();
 }
 
@@ -72,7 +110,8 @@ void ActionBar::replace(QPointer<QWidget>& slot, QWidget* content, QWidget* grou
         content->show();
     }
     m_titleGroup->setVisible(showsTitleContent());
-    m_titleLabel->setVisible(!showsTitleContent());
+    m_titleLabel->setVisible(!showsTitleContent() && !m_skin);
+    updateGeometry();
     relayout();
     emit contentChanged();
 }
@@ -94,8 +133,15 @@ void ActionBar::setActionContent(QWidget* content)
 
 void ActionBar::setSkin(std::unique_ptr<ActionBarSkin> skin)
 {
+    if (m_skin) {
+        m_skin->detach(*this);
+    }
     m_skin = std::move(skin);
     layout()->setEnabled(!m_skin);
+    m_titleLabel->setVisible(!showsTitleContent() && !m_skin);
+    if (m_skin) {
+        m_skin->attach(*this);
+    }
     updateGeometry();
     relayout();
     update();
@@ -116,6 +162,28 @@ QSize ActionBar::sizeHint() const
         return m_skin->sizeHint(*this);
     }
     return QSize(QWidget::sizeHint().width(), DEFAULT_HEIGHT);
+}
+
+bool ActionBar::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (m_skin && event->type() == QEvent::DynamicPropertyChange) {
+        m_skin->styleChanged(*this,
+                             static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName());
+        updateGeometry();
+        relayout();
+    }
+    return handled;
+}
+
+bool ActionBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_skin && event->type() == QEvent::LayoutRequest &&
+        (watched == m_navigationGroup || watched == m_titleGroup || watched == m_actionGroup)) {
+        updateGeometry();
+        relayout();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ActionBar::resizeEvent(QResizeEvent* event)

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -15,12 +16,19 @@ class ActionBarSkin;
 // widget in its place) in the middle, action content at the right. Each content sits in a group
 // of its own (a widget with a horizontal layout). The bar owns the contents it is given (Qt
 // children); replacing one deletes the old one. Without a skin it lays the groups out in a row on
-// a plain background.
+// a plain background. A new bar wears the app's default skin when one is set.
+//
+// The bar's state names what it shows, as the framework's skins read it: "title" or
+// "titleContent", followed by "WithAction", "WithNavigation" or "WithActionAndNavigation".
 class ActionBar final : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr int DEFAULT_HEIGHT = 48;
+    using SkinFactory = std::function<std::unique_ptr<ActionBarSkin>()>;
+
+    // The skin every bar made later wears (none: the plain look).
+    static void setDefaultSkinFactory(SkinFactory factory);
 
     explicit ActionBar(QWidget* parent = nullptr);
     ~ActionBar() override;
@@ -40,6 +48,7 @@ public:
     bool showsNavigation() const { return !m_navigation.isNull(); }
     bool showsTitleContent() const { return !m_titleContent.isNull(); }
     bool showsAction() const { return !m_action.isNull(); }
+    QString currentState() const;
 
     QWidget* navigationGroup() const { return m_navigationGroup; }
     QWidget* titleGroup() const { return m_titleGroup; }
@@ -55,6 +64,8 @@ signals:
     void contentChanged();
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -1,5 +1,7 @@
 #include "platform/ui/Slider.h"
 
+#include "platform/ui/SliderSkin.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -12,6 +14,15 @@ Slider::Slider(QWidget* parent) : QWidget(parent)
 {
     qRegisterMetaType<platform::ui::SliderPointer>();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+Slider::~Slider() = default;
+
+void Slider::setSkin(std::unique_ptr<SliderSkin> skin)
+{
+    m_skin = std::move(skin);
+    updateGeometry();
+    update();
 }
 
 void Slider::setRange(double minimum, double maximum)
@@ -69,6 +80,16 @@ void Slider::setTrackImage(const QImage& image)
 
 QRect Slider::trackRect() const
 {
+    QRect track = standardTrackRect();
+    if (m_skin) {
+        QRect thumb = standardThumbRect(track);
+        m_skin->layout(*this, track, thumb);
+    }
+    return track;
+}
+
+QRect Slider::standardTrackRect() const
+{
     const int y = std::max(0, (height() - m_trackHeight) / 2) + m_trackOffsetY;
     return QRect(m_marginLeft, y, std::max(0, width() - m_marginLeft - m_marginRight),
                  m_trackHeight);
@@ -77,14 +98,24 @@ QRect Slider::trackRect() const
 QSize Slider::thumbSize() const
 {
     if (!m_thumbUp.isNull()) {
-        return m_thumbUp.size();
+        return m_thumbUp.deviceIndependentSize().toSize();
     }
     return QSize(2 * m_thumbRadius, 2 * m_thumbRadius);
 }
 
 QRect Slider::thumbRect() const
 {
-    const QRect track = trackRect();
+    const QRect track = standardTrackRect();
+    QRect thumb = standardThumbRect(track);
+    if (m_skin) {
+        QRect skinnedTrack = track;
+        m_skin->layout(*this, skinnedTrack, thumb);
+    }
+    return thumb;
+}
+
+QRect Slider::standardThumbRect(const QRect& track) const
+{
     const QSize thumb = thumbSize();
     const double range = m_maximum - m_minimum;
     const double fraction = range > 0 ? (m_value - m_minimum) / range : 0.0;
@@ -96,7 +127,8 @@ QRect Slider::thumbRect() const
 
 QSize Slider::sizeHint() const
 {
-    return QSize(200, std::max(thumbSize().height(), m_trackHeight) + 4);
+    const int track = m_skin ? m_skin->trackPreferredHeight() : m_trackHeight;
+    return QSize(200, std::max(thumbSize().height(), track) + 4);
 }
 
 SliderPointer Slider::pointerAt(double widgetX) const
@@ -157,7 +189,9 @@ void Slider::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRect track = trackRect();
     const QRect thumb = thumbRect();
-    if (!m_trackImage.isNull()) {
+    if (m_skin) {
+        m_skin->drawTrack(p, *this, track);
+    } else if (!m_trackImage.isNull()) {
         p.drawImage(track, m_trackImage);
     } else {
         p.setPen(Qt::NoPen);

@@ -3,7 +3,11 @@
 #include <QImage>
 #include <QWidget>
 
+#include <memory>
+
 namespace platform::ui {
+
+class SliderSkin;
 
 // Where the pointer stood on a slider's track when the user pressed or dragged: x in track
 // coordinates (negative left of the track, beyond trackWidth right of it), the track's width, the
@@ -19,12 +23,14 @@ struct SliderPointer final {
 // pointer's place on the track (changed); the release reports it once more (released). Setting the
 // value from code moves the thumb and reports nothing. The track spans the slider's width less
 // its margins; the thumb travels over it from its left end to its right end. Track and thumb are
-// drawn plainly, or with pictures (the track picture stretched along the track).
+// drawn plainly, or with pictures (the track picture stretched along the track); a skin may
+// place and draw them in its own way.
 class Slider final : public QWidget {
     Q_OBJECT
 
 public:
     explicit Slider(QWidget* parent = nullptr);
+    ~Slider() override;
 
     double minimum() const { return m_minimum; }
     double maximum() const { return m_maximum; }
@@ -51,6 +57,10 @@ public:
     // Pictures of the thumb released and pressed (a null pressed picture uses the released one).
     void setThumbImages(const QImage& up, const QImage& down = {});
 
+    // nullptr goes back to the plain look.
+    void setSkin(std::unique_ptr<SliderSkin> skin);
+    SliderSkin* skin() const { return m_skin.get(); }
+
     QSize sizeHint() const override;
 
 signals:
@@ -65,6 +75,8 @@ protected:
 
 private:
     SliderPointer pointerAt(double widgetX) const;
+    QRect standardTrackRect() const;
+    QRect standardThumbRect(const QRect& track) const;
 
     double m_minimum = 0.0;
     double m_maximum = 1.0;
@@ -79,6 +91,7 @@ private:
     QImage m_thumbDown;
     bool m_dragging = false;
     double m_lastX = 0.0;
+    std::unique_ptr<SliderSkin> m_skin;
 };
 
 } // namespace platform::ui

@@ -1,0 +1,7 @@
+#include "platform/ui/SliderSkin.h"
+
+namespace platform::ui {
+
+SliderSkin::~SliderSkin() = default;
+
+} // namespace platform::ui
