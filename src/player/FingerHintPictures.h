@@ -6,10 +6,10 @@
 
 namespace player {
 
-// Draws the first-run hint pictures that ship in assets/tutorial/: a friendly pointing finger
-// with a mark for the gesture (a tap ring for play, two bars for pause, an arrow to the right
-// for the next step, to the left for the previous one). The committed files are made from
-// these drawings, so the two can be compared.
+// Draws the first-run hint pictures that ship in assets/tutorial/: a friendly pointing hand (the
+// index finger up beside the thumb, the other fingers curled) with a mark for the gesture (a tap
+// ring for play, two bars for pause, an arrow to the right for the next step, to the left for the
+// previous one). The committed files are made from these drawings, so the two can be compared.
 class FingerHintPictures final {
 public:
     FingerHintPictures() = delete;
