@@ -21,6 +21,34 @@ private slots:
         qunsetenv("TUTORIALS_DATA_DIR");
     }
 
+    void sizeOption_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QStringList>("rest");
+        const QString link = QStringLiteral("com.quillomere.tutorials://1001");
+        QTest::newRow("none") << QStringList{link} << QSize() << QStringList{link};
+        QTest::newRow("times sign")
+            << QStringList{"--size", "480×800", link} << QSize(480, 800) << QStringList{link};
+        QTest::newRow("letter x, after the link")
+            << QStringList{link, "--size", "1024x768"} << QSize(1024, 768) << QStringList{link};
+        QTest::newRow("joined") << QStringList{"--size=1280x800"} << QSize(1280, 800)
+                                << QStringList{};
+        QTest::newRow("not a size")
+            << QStringList{"--size", "big", link} << QSize() << QStringList{link};
+        QTest::newRow("zero wide") << QStringList{"--size=0x800"} << QSize() << QStringList{};
+        QTest::newRow("no value") << QStringList{"--size"} << QSize() << QStringList{};
+    }
+
+    void sizeOption()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QSize, size);
+        QFETCH(QStringList, rest);
+        QCOMPARE(Runtime::sizeOption(arguments).value_or(QSize()), size);
+        QCOMPARE(Runtime::withoutSizeOption(arguments), rest);
+    }
+
     void desktopPlatformStringNamesNoMobileSystem()
     {
         const QString platform = Runtime::instance().platformVersion();

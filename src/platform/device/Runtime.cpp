@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -277,7 +278,59 @@ QStringList Runtime::invokeArguments() const
     if (QCoreApplication::instance() == nullptr) {
         return {};
     }
-    return QCoreApplication::arguments().mid(1);
+    return withoutSizeOption(QCoreApplication::arguments().mid(1));
+}
+
+namespace {
+
+const QString kSizeOption = QStringLiteral("--size");
+
+std::optional<QSize> parseSize(const QString& text)
+{
+    const QStringList parts = text.trimmed().split(QRegularExpression(QStringLiteral("[x×X]")));
+    if (parts.size() != 2) {
+        return std::nullopt;
+    }
+    bool wideOk = false;
+    bool highOk = false;
+    const int width = parts[0].toInt(&wideOk);
+    const int height = parts[1].toInt(&highOk);
+    if (!wideOk || !highOk || width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        return std::nullopt;
+    }
+    return QSize(width, height);
+}
+
+} // namespace
+
+std::optional<QSize> Runtime::sizeOption(const QStringList& arguments)
+{
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == kSizeOption && i + 1 < arguments.size()) {
+            return parseSize(arguments[i + 1]);
+        }
+        if (argument.startsWith(kSizeOption + QLatin1Char('='))) {
+            return parseSize(argument.mid(kSizeOption.size() + 1));
+        }
+    }
+    return std::nullopt;
+}
+
+QStringList Runtime::withoutSizeOption(const QStringList& arguments)
+{
+    QStringList rest;
+    for (int i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == kSizeOption) {
+            ++i; // and its value
+            continue;
+        }
+        if (arguments[i].startsWith(kSizeOption + QLatin1Char('='))) {
+            continue;
+        }
+        rest << arguments[i];
+    }
+    return rest;
 }
 
 void Runtime::dispatchPreinitialize()

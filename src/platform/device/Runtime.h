@@ -70,8 +70,14 @@ public:
     void setOrientationToDefault();
 
     // The arguments the system invoked the app with: the process's command line without the
-    // program name, unless overridden.
+    // program name and without the size option, unless overridden.
     QStringList invokeArguments() const;
+
+    // The screen that the desktop window stands for, from the command line's "--size W×H"
+    // ("--size WxH", "--size=W×H"): none without the option or with a size that is not two
+    // positive whole numbers.
+    static std::optional<QSize> sizeOption(const QStringList& arguments);
+    static QStringList withoutSizeOption(const QStringList& arguments);
 
     // Lifecycle moments. The desktop's application state drives activate/deactivate once
     // followApplicationState() was called; the start-up code dispatches the rest.
