@@ -13,7 +13,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cstdint>
+#include <string>
 
 using player::DecodedRecording;
 using player::DraReader;
@@ -88,6 +90,9 @@ const QString& fiveMegabyteText()
         int points = 0;
         while (out.size() < TargetBytes) {
             if (points % PointsPerTool == 0) {
+                if (points > 0) {
+                    out += u'B';
+                }
                 out += QStringLiteral("%1Aff%2,%3,100")
                            .arg(1 + (points / PointsPerTool) % 12)
                            .arg(QString::number((points * 7919) & 0xffff, 16), 4, u'0')
@@ -186,6 +191,35 @@ void parseTxtRecording(benchmark::State& state)
     setThroughput(state, text.size());
 }
 BENCHMARK(parseTxtRecording)->Unit(benchmark::kMillisecond);
+
+// The floor of the text reader: every number of the expanded data value read once with
+// std::from_chars, straight from bytes already in memory.
+void txtFromCharsFloor(benchmark::State& state)
+{
+    const QString& text = fiveMegabyteText();
+    const qsizetype begin = text.indexOf(QLatin1String("data=")) + 6;
+    const qsizetype end = text.indexOf(u'&', begin);
+    const std::string expanded =
+        TxtReader::RMDuncompress(QStringView(text).sliced(begin, end - begin)).toStdString();
+    double sum = 0;
+    for (auto _ : state) {
+        const char* p = expanded.data();
+        const char* const last = p + expanded.size();
+        while (p < last) {
+            if ((*p >= '0' && *p <= '9') || *p == '-') {
+                double value = 0;
+                const auto [next, error] = std::from_chars(p, last, value);
+                sum += value;
+                p = next == p ? p + 1 : next;
+            } else {
+                ++p;
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    setThroughput(state, text.size());
+}
+BENCHMARK(txtFromCharsFloor)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

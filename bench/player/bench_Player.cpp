@@ -94,18 +94,18 @@ void BM_QPainterDirect(benchmark::State& state)
             colour.setAlphaF(r.alphaLine);
             p.setPen(QPen(colour, r.pxLine, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             p.setBrush(Qt::NoBrush);
-            QPainterPath path(QPointF(points[0]->x, points[0]->y));
+            QPainterPath path(QPointF(points[0].x, points[0].y));
             if (r.name == drawing::ToolNames::LINE) {
-                path.lineTo(points.back()->x, points.back()->y);
+                path.lineTo(points.back().x, points.back().y);
             } else if (r.typeLine == 1) {
                 for (std::size_t i = 1; i + 1 < points.size(); ++i) {
-                    const QPointF c(points[i]->x, points[i]->y);
-                    const QPointF n(points[i + 1]->x, points[i + 1]->y);
+                    const QPointF c(points[i].x, points[i].y);
+                    const QPointF n(points[i + 1].x, points[i + 1].y);
                     path.quadTo(c, (c + n) / 2);
                 }
             } else {
                 for (std::size_t i = 1; i < points.size(); ++i) {
-                    path.lineTo(points[i]->x, points[i]->y);
+                    path.lineTo(points[i].x, points[i].y);
                 }
             }
             p.drawPath(path);

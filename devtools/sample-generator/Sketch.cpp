@@ -72,7 +72,7 @@ void Sketch::addUse(TypeTool tool, const Stroke& points, bool onCanvas)
     for (const QPointF& point : points) {
         const double x = std::clamp(std::round(point.x() + dx), 1.0, m_width - high);
         const double y = std::clamp(std::round(point.y()), 1.0, m_height - high);
-        list->push_back(std::make_shared<drawing::TypeDrawAll>(m_time, x, y));
+        list->push_back(drawing::TypeDrawAll(m_time, x, y));
         m_time += 1;
     }
     m_recording.arrTool.push_back(std::move(tool));

@@ -92,7 +92,7 @@ amf3::Value items(const drawing::ToolItems& list)
     } else if (list.points) {
         array.dense.reserve(qsizetype(list.points->size()));
         for (const auto& point : *list.points) {
-            array.dense.append(pointObject(*point));
+            array.dense.append(pointObject(point));
         }
     }
     return amf3::Value(std::move(array));

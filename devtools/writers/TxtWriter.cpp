@@ -171,13 +171,13 @@ Result<QString> TxtWriter::write(const Recording& recording)
                 QStringLiteral("%1").arg(qint64(tool.lineColor), 6, 16, QChar(u'0')) + u',' + kind +
                 u',' + QString::number(*alpha) + marker;
         for (const auto& point : *list.points) {
-            if (point->time != time || point->x < 1 || point->y < 1) {
+            if (point.time != time || point.x < 1 || point.y < 1) {
                 return refuse(index, QStringLiteral("points must run on in time, at 1 or more"));
             }
             data +=
-                QStringLiteral("| ") + QString::number(point->x) + u',' + QString::number(point->y);
-            maxX = std::max(maxX, double(point->x));
-            maxY = std::max(maxY, double(point->y));
+                QStringLiteral("| ") + QString::number(point.x) + u',' + QString::number(point.y);
+            maxX = std::max(maxX, double(point.x));
+            maxY = std::max(maxY, double(point.y));
             time += 1;
         }
     }

@@ -64,7 +64,10 @@ private:
     void clampPosition(double& x, double& y) const;
     void stamp(double x, double y);
     void walkTo(int index);
-    TypeDrawAllPtr pointAt(int index) const { return (*brushPositionArr)[std::size_t(index)]; }
+    TypeDrawAllPtr pointAt(int index) const
+    {
+        return pointHandle(brushPositionArr, std::size_t(index));
+    }
     int pointCount() const { return static_cast<int>(brushPositionArr->size()); }
 
     std::shared_ptr<platform::display::Container> holst;

@@ -15,7 +15,7 @@ namespace {
 
 QPointF pointOf(const Points& points, int index)
 {
-    const TypeDrawAll& p = *points[static_cast<std::size_t>(index)];
+    const TypeDrawAll& p = points[static_cast<std::size_t>(index)];
     return QPointF(p.x, p.y);
 }
 

@@ -90,7 +90,7 @@ void Fill_::swichOn(double curPosForTool, double goToPosForTool, double endTime,
                std::make_shared<TypeDrawAll>(std::max(0.0, curTime), 0, 0));
         return;
     }
-    const TypeDrawAllPtr target = m_points->back();
+    const TypeDrawAllPtr target = pointHandle(m_points, m_points->size() - 1);
     const double bgColor = m_record ? m_record->bgColor : 0.0;
     const double alphaBg = m_record ? m_record->alphaBg : 1.0;
     m_fillColor = fillColorOf(bgColor, alphaBg);

@@ -59,7 +59,7 @@ private:
     void startTimer();
     void stopExit();
     void stampAt(int index);
-    TypeDrawAllPtr pointAt(int index) const { return (*arr)[std::size_t(index)]; }
+    TypeDrawAllPtr pointAt(int index) const { return pointHandle(arr, std::size_t(index)); }
     int pointCount() const { return static_cast<int>(arr->size()); }
 
     std::shared_ptr<platform::display::Container> holst;

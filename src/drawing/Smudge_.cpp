@@ -47,7 +47,7 @@ void Smudge_::swichOn(double curPosForTool, double goToPosForTool, double endTim
         m_speedDraw = speedDraw;
         m_curTime = curTime;
         m_goToTime = goToTime;
-        const TypeDrawAllPtr end = (*m_points)[std::size_t(m_goToPosForTool)];
+        const TypeDrawAllPtr end = pointHandle(m_points, std::size_t(m_goToPosForTool));
         clampPoint(*end, radius);
         report(StopTimerEvent::STOP_EXIT_CUR_TIME, end);
         return;

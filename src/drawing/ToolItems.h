@@ -30,7 +30,7 @@ public:
         auto timeline = std::make_shared<Points>();
         timeline->reserve(states->size());
         for (const TypeBalloonPtr& state : *states) {
-            timeline->push_back(std::make_shared<TypeDrawAll>(state->time, state->x, state->y));
+            timeline->push_back(TypeDrawAll::ofStored(state->time, state->x, state->y));
         }
         points = std::move(timeline);
     }
@@ -43,7 +43,7 @@ public:
         if (index < 0 || index >= count()) {
             return std::nullopt;
         }
-        return (*points)[static_cast<std::size_t>(index)]->time;
+        return (*points)[static_cast<std::size_t>(index)].time;
     }
     // The item's x and y (a balloon state's top-left corner); nothing when out of range.
     std::optional<std::pair<std::uint32_t, std::uint32_t>> positionAt(int index) const
@@ -51,7 +51,7 @@ public:
         if (index < 0 || index >= count()) {
             return std::nullopt;
         }
-        const TypeDrawAll& p = *(*points)[static_cast<std::size_t>(index)];
+        const TypeDrawAll& p = (*points)[static_cast<std::size_t>(index)];
         return std::make_pair(p.x, p.y);
     }
 };

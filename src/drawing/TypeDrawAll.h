@@ -11,9 +11,9 @@
 namespace drawing {
 
 // One recorded point: its place on the recording's timeline and its canvas position.
-// The objects are shared (TypeDrawAllPtr): the player keeps them for the life of the
-// recording, every run of every tool works on the same objects, tools write clamped
-// coordinates back into them and their reports carry the objects themselves.
+// The points are shared: the player keeps them for the life of the recording (in the Points of
+// their tool use), every run of every tool works on the same points, tools write clamped
+// coordinates back into them and their reports carry handles on the points themselves.
 class TypeDrawAll final {
 public:
     std::uint32_t x = 0;
@@ -28,17 +28,63 @@ public:
     {
     }
 
+    // A point of values already in the fields' own form.
+    static TypeDrawAll ofStored(std::uint32_t time_, std::uint32_t x_, std::uint32_t y_)
+    {
+        TypeDrawAll point;
+        point.x = x_;
+        point.y = y_;
+        point.time = time_;
+        return point;
+    }
+
     // Stores a real the way the recording's unsigned fields do (truncate, wrap).
     void setX(double value) { x = toUnsigned32(value); }
     void setY(double value) { y = toUnsigned32(value); }
     void setTime(double value) { time = toUnsigned32(value); }
+
+private:
+    TypeDrawAll() = default;
 };
 
 using TypeDrawAllPtr = std::shared_ptr<TypeDrawAll>;
-// The points of one tool use, in recording order.
-using Points = std::vector<TypeDrawAllPtr>;
-// A tool keeps the list it was given for as long as it lives; the list itself never changes,
-// only the points in it.
+
+// The points of one tool use, in recording order, side by side in one block (12 bytes a
+// point) rather than an object of their own each. A list keeps its length once it is shared,
+// while the tools write clamped coordinates back into its points: so the points stay writable
+// through a const list.
+class Points final {
+public:
+    Points() = default;
+    explicit Points(std::vector<TypeDrawAll> points) : m_points(std::move(points)) {}
+
+    std::size_t size() const { return m_points.size(); }
+    bool empty() const { return m_points.empty(); }
+    TypeDrawAll& operator[](std::size_t index) const { return m_points[index]; }
+    TypeDrawAll& front() const { return m_points.front(); }
+    TypeDrawAll& back() const { return m_points.back(); }
+    TypeDrawAll* begin() const { return m_points.data(); }
+    TypeDrawAll* end() const { return m_points.data() + m_points.size(); }
+
+    // Building a list, before it is shared.
+    void reserve(std::size_t count) { m_points.reserve(count); }
+    void push_back(const TypeDrawAll& point) { m_points.push_back(point); }
+    void shrink_to_fit() { m_points.shrink_to_fit(); }
+    // The bytes the list holds for its points, room to grow included.
+    std::size_t bytes() const { return m_points.capacity() * sizeof(TypeDrawAll); }
+
+private:
+    mutable std::vector<TypeDrawAll> m_points;
+};
+
+// A tool keeps the list it was given for as long as it lives.
 using PointsPtr = std::shared_ptr<const Points>;
+
+// A handle on one point of a shared list, as a report carries it: it keeps the list alive and
+// needs no allocation of its own.
+inline TypeDrawAllPtr pointHandle(const PointsPtr& list, std::size_t index)
+{
+    return TypeDrawAllPtr(list, &(*list)[index]);
+}
 
 } // namespace drawing

@@ -98,7 +98,7 @@ void WalkTool::onTimerComplete()
     }
     const int reached = std::min(m_index, m_goToPosForTool);
     QPointer<WalkTool> self(this);
-    report(StopTimerEvent::CUR_TIME, (*m_points)[static_cast<std::size_t>(reached)]);
+    report(StopTimerEvent::CUR_TIME, pointHandle(m_points, static_cast<std::size_t>(reached)));
     if (!self || m_stop) {
         return;
     }
@@ -146,7 +146,7 @@ void WalkTool::reportEnd(bool instant)
     prepareEnd(instant);
     // The last thing this object does on this path: the receiver may start the next tool.
     report(StopTimerEvent::STOP_EXIT_CUR_TIME,
-           (*m_points)[static_cast<std::size_t>(m_goToPosForTool)]);
+           pointHandle(m_points, static_cast<std::size_t>(m_goToPosForTool)));
 }
 
 } // namespace drawing

@@ -55,7 +55,7 @@ protected:
     // result is stored back truncated (never below 0 when the layer is too small).
     void clampPoint(TypeDrawAll& point, double margin) const;
 
-    TypeDrawAll& pointAt(int index) const { return *(*m_points)[static_cast<std::size_t>(index)]; }
+    TypeDrawAll& pointAt(int index) const { return (*m_points)[static_cast<std::size_t>(index)]; }
     int pointCount() const { return static_cast<int>(m_points->size()); }
 
     std::shared_ptr<platform::display::Container> m_layer;

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <vector>
 
 namespace player {
@@ -26,6 +27,9 @@ struct DecodedRecording final {
 struct RecordingLimits final {
     // Longest side of a canvas; layers and their bitmap copies are made this large.
     static constexpr double MAX_CANVAS_SIDE = 4096;
+    // Most items a recording may hold over all its tool uses (12 bytes each as points): more
+    // is refused rather than given gigabytes.
+    static constexpr std::size_t MAX_POINTS = 4'000'000;
 
     // True when a canvas of w × h pixels can be made: finite, at least 1 and at most the cap.
     static bool isCanvasSizeValid(double w, double h)

@@ -128,19 +128,19 @@ Result<drawing::ToolItems> itemList(const Value& slot, qsizetype k)
             if (!states) {
                 states = std::make_shared<drawing::BalloonStates>();
                 states->reserve(std::size_t(array->size()));
-                for (const auto& point : *points) {
+                for (const drawing::TypeDrawAll& point : *points) {
                     states->push_back(
-                        drawing::TypeBalloon::notAState(point->time, point->x, point->y));
+                        drawing::TypeBalloon::notAState(point.time, point.x, point.y));
                 }
             }
             states->push_back(balloonState(*item));
             const drawing::TypeBalloon& state = *states->back();
-            points->push_back(std::make_shared<drawing::TypeDrawAll>(state.time, state.x, state.y));
+            points->push_back(drawing::TypeDrawAll::ofStored(state.time, state.x, state.y));
         } else {
-            points->push_back(std::make_shared<drawing::TypeDrawAll>(
-                number(*item, "time"_L1), number(*item, "x"_L1), number(*item, "y"_L1)));
+            points->push_back(drawing::TypeDrawAll(number(*item, "time"_L1), number(*item, "x"_L1),
+                                                   number(*item, "y"_L1)));
             if (states) {
-                const drawing::TypeDrawAll& point = *points->back();
+                const drawing::TypeDrawAll& point = points->back();
                 states->push_back(drawing::TypeBalloon::notAState(point.time, point.x, point.y));
             }
         }

@@ -3,12 +3,14 @@
 #include "drawing/ToolNames.h"
 #include "drawing/TypeDrawAll.h"
 
-#include <QByteArray>
-
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace player {
 
@@ -24,49 +26,100 @@ constexpr qsizetype kStepOffset = 12;
 const QString kDrawingLayer = QStringLiteral("Drawing");
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// Stands for a character past ASCII once the text is read as bytes: it is part of no number,
+// no kind and no separator, as every such character is.
+constexpr char kOtherCharacter = '\x80';
 
-bool isSpace(QChar c)
+bool isSpace(char c)
 {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-int hexDigit(QChar c)
+bool isDigit(char c)
 {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9') {
-        return u - u'0';
+    return c >= '0' && c <= '9';
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
     }
-    if (u >= u'a' && u <= u'f') {
-        return u - u'a' + 10;
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
     }
-    if (u >= u'A' && u <= u'F') {
-        return u - u'A' + 10;
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
     }
     return -1;
 }
 
-bool isDigit(QChar c)
+// The byte a character of the text is read as.
+char byteOf(char16_t c)
 {
-    return c.unicode() >= u'0' && c.unicode() <= u'9';
+    return c < 0x80 ? char(c) : kOtherCharacter;
 }
 
-// Decimal syntax: [sign] (digits [. digits] | . digits) [e [sign] digits], or Infinity.
-bool isDecimal(QStringView s)
+// The letter code of one upper-case letter A … Z, written to out; returns its length.
+int expandLetter(char16_t c, char* out)
 {
-    qsizetype i = 0;
-    const qsizetype n = s.size();
-    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+    if (c == u'A') {
+        out[0] = ',';
+        out[1] = '0';
+        out[2] = 'x';
+        return 3;
+    }
+    if (c == u'B') {
+        out[0] = '|';
+        out[1] = ' ';
+        return 2;
+    }
+    // C is 10, each later letter two more.
+    const int value = 2 * (c - u'A') + 6;
+    out[0] = char('0' + value / 10);
+    out[1] = char('0' + value % 10);
+    return 2;
+}
+
+bool isLetter(char16_t c)
+{
+    return c >= u'A' && c <= u'Z';
+}
+
+// The ASCII characters that end a record or stand for more than themselves, with the letter
+// code still to expand and without.
+constexpr std::array<bool, 128> specialCharacters(bool expand)
+{
+    std::array<bool, 128> special{};
+    special['|'] = true;
+    special[' '] = true;
+    if (expand) {
+        for (char c = 'A'; c <= 'Z'; ++c) {
+            special[std::size_t(c)] = true;
+        }
+    }
+    return special;
+}
+constexpr std::array<bool, 128> kSpecialExpanding = specialCharacters(true);
+constexpr std::array<bool, 128> kSpecialPlain = specialCharacters(false);
+
+// Decimal syntax: [sign] (digits [. digits] | . digits) [e [sign] digits], or Infinity.
+bool isDecimal(std::string_view s)
+{
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    if (i < n && (s[i] == '+' || s[i] == '-')) {
         ++i;
     }
-    if (s.mid(i) == u"Infinity") {
+    if (s.substr(i) == "Infinity") {
         return true;
     }
-    qsizetype digits = 0;
+    std::size_t digits = 0;
     while (i < n && isDigit(s[i])) {
         ++i;
         ++digits;
     }
-    if (i < n && s[i] == u'.') {
+    if (i < n && s[i] == '.') {
         ++i;
         while (i < n && isDigit(s[i])) {
             ++i;
@@ -76,12 +129,12 @@ bool isDecimal(QStringView s)
     if (digits == 0) {
         return false;
     }
-    if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
-        if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+        if (i < n && (s[i] == '+' || s[i] == '-')) {
             ++i;
         }
-        qsizetype exponent = 0;
+        std::size_t exponent = 0;
         while (i < n && isDigit(s[i])) {
             ++i;
             ++exponent;
@@ -93,52 +146,210 @@ bool isDecimal(QStringView s)
     return i == n;
 }
 
+// A whole number of at most 15 digits with an optional sign: every such number is exact in a
+// double, so it is read digit by digit. Nothing when the text is anything else.
+std::optional<double> shortWholeNumber(std::string_view s)
+{
+    std::size_t i = 0;
+    const bool negative = s[0] == '-';
+    if (negative || s[0] == '+') {
+        i = 1;
+    }
+    const std::size_t digits = s.size() - i;
+    if (digits == 0 || digits > 15) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (!isDigit(c)) {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return negative ? -double(value) : double(value);
+}
+
 // The fields of one record split at ",": the first five and the count.
 struct Fields {
-    std::array<QStringView, 5> at;
-    qsizetype count = 0;
+    std::array<std::string_view, 5> at;
+    std::size_t count = 0;
 
-    explicit Fields(QStringView record)
+    explicit Fields(std::string_view record)
     {
-        qsizetype start = 0;
-        for (;;) {
-            const qsizetype comma = record.indexOf(u',', start);
-            const qsizetype end = comma < 0 ? record.size() : comma;
-            if (count < qsizetype(at.size())) {
-                at[std::size_t(count)] = record.sliced(start, end - start);
+        // Records are short: a plain loop beats a search call per field.
+        const char* const data = record.data();
+        const std::size_t size = record.size();
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            if (data[i] == ',') {
+                add(std::string_view(data + start, i - start));
+                start = i + 1;
             }
-            ++count;
-            if (comma < 0) {
-                break;
-            }
-            start = comma + 1;
         }
+        add(std::string_view(data + start, size - start));
+    }
+    void add(std::string_view field)
+    {
+        if (count < at.size()) {
+            at[count] = field;
+        }
+        ++count;
     }
     // A field the record does not have reads as NaN, as an absent value does.
-    double number(qsizetype i) const
-    {
-        return i < count ? TxtReader::readNumber(at[std::size_t(i)]) : kNaN;
-    }
+    double number(std::size_t i) const { return i < count ? TxtReader::readNumber(at[i]) : kNaN; }
 };
+
+// Calls entry() with each ","-separated entry of a step value but the part after the last
+// ",", expanding the letter code on the way when expand is set; stops when entry() returns
+// false.
+template <typename Entry> void forEachStepEntry(QStringView value, bool expand, Entry&& entry)
+{
+    std::string buffer;
+    char expanded[3];
+    for (const QChar qc : value) {
+        const char16_t c = qc.unicode();
+        int count = 1;
+        if (expand && isLetter(c)) {
+            count = expandLetter(c, expanded);
+        } else {
+            expanded[0] = byteOf(c);
+        }
+        for (int k = 0; k < count; ++k) {
+            if (expanded[k] != ',') {
+                buffer.push_back(expanded[k]);
+                continue;
+            }
+            if (!entry(std::string_view(buffer))) {
+                return;
+            }
+            buffer.clear();
+        }
+    }
+}
+
+Result<std::vector<double>> stepEndTimesOf(QStringView steps, bool expand)
+{
+    std::vector<double> arrPoint;
+    bool first = true;
+    QString failure;
+    forEachStepEntry(steps, expand, [&](std::string_view entry) {
+        const std::size_t bars = entry.find("||");
+        const std::string_view firstText =
+            bars == std::string_view::npos ? entry : entry.substr(0, bars);
+        const double firstValue = TxtReader::readNumber(firstText);
+        double second = kNaN;
+        if (bars != std::string_view::npos) {
+            const std::string_view rest = entry.substr(bars + 2);
+            second = TxtReader::readNumber(rest.substr(0, rest.find("||")));
+        }
+        double value;
+        if (first) {
+            value = firstValue - 1;
+            first = false;
+        } else if (!arrPoint.empty() && arrPoint.back() == second) {
+            return true;
+        } else {
+            value = second - 1;
+        }
+        if (!std::isfinite(value)) {
+            const std::string_view shown = entry.substr(0, 40);
+            failure = QStringLiteral("the step entry \"%1\" is not a pair of numbers")
+                          .arg(QString::fromLatin1(shown.data(), qsizetype(shown.size())));
+            return false;
+        }
+        arrPoint.push_back(value);
+        return true;
+    });
+    if (!failure.isNull()) {
+        return Result<std::vector<double>>::failure(failure);
+    }
+    return arrPoint;
+}
 
 } // namespace
 
-// One parse: the expanded records ("|"-separated) and everything built from them.
+// One parse: where its records come from and everything built from them.
 struct TxtReader::Parse {
-    QString records;
-    qsizetype recordCount = 0;
-    qsizetype position = 0; // records read
-    qsizetype cursor = 0;   // index in records of the next record
-    qsizetype batchEnd = 0;
+    QString source;                                    // the text the records are read from
+    qsizetype cursor = 0;                              // the next character of source to read
+    qsizetype end = 0;                                 // the end of the data value in source
+    bool expand = true;                                // the letter code is still to be expanded
+    bool read = false;                                 // the last record has been read
+    std::vector<char> buffer = std::vector<char>(256); // the expanded record last read
+    std::size_t recordLength = 0;
     std::uint32_t pointCount = 0;
     double maxX = 0;
     double maxY = 0;
     std::vector<drawing::TypeTool> arrTool;
     std::vector<std::shared_ptr<drawing::Points>> arrDraw;
+    // The points of the last tool so far, moved to its list of their exact size when it is
+    // complete; the room they grew in serves the next tool.
+    std::vector<drawing::TypeDrawAll> collected;
     std::vector<double> arrTimeTool;
     std::vector<double> arrPoint;
     bool emptyWidth = false;
     QString failure;
+
+    std::string_view record() const { return {buffer.data(), recordLength}; }
+
+    // Reads the next record into the buffer, expanding the letter code on the way. "| " is one
+    // separator and so is every other "|" or space; B stands for "| ". Sets `read` at the end.
+    void nextRecord()
+    {
+        const auto* text = reinterpret_cast<const char16_t*>(source.constData());
+        const std::array<bool, 128>& special = expand ? kSpecialExpanding : kSpecialPlain;
+        qsizetype i = cursor;
+        char* out = buffer.data();
+        // Room for one more expanded letter at any point of the loop.
+        char* limit = out + buffer.size() - 3;
+        while (i < end) {
+            if (out > limit) {
+                const std::size_t used = std::size_t(out - buffer.data());
+                buffer.resize(buffer.size() * 2);
+                out = buffer.data() + used;
+                limit = buffer.data() + buffer.size() - 3;
+            }
+            const char16_t c = text[i++];
+            if (c >= 0x80) {
+                *out++ = kOtherCharacter;
+                continue;
+            }
+            if (!special[c]) {
+                *out++ = char(c);
+                continue;
+            }
+            if (c == u'|' || c == u' ' || c == u'B') {
+                if (c == u'|' && i < end && text[i] == u' ') {
+                    ++i;
+                }
+                recordLength = std::size_t(out - buffer.data());
+                cursor = i;
+                return;
+            }
+            out += expandLetter(c, out);
+        }
+        recordLength = std::size_t(out - buffer.data());
+        cursor = i;
+        read = true;
+    }
+
+    // The points collected for the last tool are all there. A long list keeps the room it
+    // grew in (at most as much again) rather than be copied whole within one batch.
+    void closeToolList()
+    {
+        constexpr std::size_t kCopiedAtMost = 1 << 16;
+        if (arrDraw.empty()) {
+            collected.clear();
+        } else if (collected.size() > kCopiedAtMost) {
+            arrDraw.back() = std::make_shared<drawing::Points>(std::move(collected));
+            collected = {};
+        } else {
+            arrDraw.back() = std::make_shared<drawing::Points>(
+                std::vector<drawing::TypeDrawAll>(collected.begin(), collected.end()));
+            collected.clear();
+        }
+    }
 };
 
 TxtReader::TxtReader(platform::timing::Scheduler& scheduler)
@@ -156,21 +367,23 @@ TxtReader::~TxtReader() = default;
 
 QString TxtReader::RMDuncompress(QStringView text)
 {
-    QString out;
-    out.reserve(text.size() + text.size() / 2);
+    qsizetype size = 0;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (u == u'A') {
-            out += QLatin1String(",0x");
-        } else if (u == u'B') {
-            out += QLatin1String("| ");
-        } else if (u >= u'C' && u <= u'Z') {
-            // C is 10, each later letter two more.
-            const int value = 2 * (u - u'A') + 6;
-            out += QChar(u'0' + value / 10);
-            out += QChar(u'0' + value % 10);
-        } else {
-            out += c;
+        size += u == u'A' ? 3 : isLetter(u) ? 2 : 1;
+    }
+    QString out(size, Qt::Uninitialized);
+    auto* to = reinterpret_cast<char16_t*>(out.data());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!isLetter(u)) {
+            *to++ = u;
+            continue;
+        }
+        char expanded[3];
+        const int count = expandLetter(u, expanded);
+        for (int k = 0; k < count; ++k) {
+            *to++ = char16_t(expanded[k]);
         }
     }
     return out;
@@ -178,21 +391,31 @@ QString TxtReader::RMDuncompress(QStringView text)
 
 double TxtReader::readNumber(QStringView text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
+    std::string bytes;
+    bytes.reserve(std::size_t(text.size()));
+    for (const QChar c : text) {
+        bytes.push_back(byteOf(c.unicode()));
+    }
+    return readNumber(std::string_view(bytes));
+}
+
+double TxtReader::readNumber(std::string_view text)
+{
+    std::size_t begin = 0;
+    std::size_t end = text.size();
     while (begin < end && isSpace(text[begin])) {
         ++begin;
     }
     while (end > begin && isSpace(text[end - 1])) {
         --end;
     }
-    const QStringView s = text.sliced(begin, end - begin);
-    if (s.isEmpty()) {
+    const std::string_view s = text.substr(begin, end - begin);
+    if (s.empty()) {
         return 0;
     }
-    if (s.size() > 2 && s[0] == u'0' && (s[1] == u'x' || s[1] == u'X')) {
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
         double value = 0;
-        for (qsizetype i = 2; i < s.size(); ++i) {
+        for (std::size_t i = 2; i < s.size(); ++i) {
             const int digit = hexDigit(s[i]);
             if (digit < 0) {
                 return kNaN;
@@ -201,55 +424,34 @@ double TxtReader::readNumber(QStringView text)
         }
         return value;
     }
+    if (const auto whole = shortWholeNumber(s)) {
+        return *whole;
+    }
     if (!isDecimal(s)) {
         return kNaN;
     }
-    if (s.endsWith(u"Infinity")) {
-        return s.startsWith(u'-') ? -std::numeric_limits<double>::infinity()
-                                  : std::numeric_limits<double>::infinity();
+    if (s.ends_with("Infinity")) {
+        return s[0] == '-' ? -std::numeric_limits<double>::infinity()
+                           : std::numeric_limits<double>::infinity();
     }
-    const QByteArray latin = s.toLatin1();
-    return std::strtod(latin.constData(), nullptr);
+    const char* first = s.data();
+    const char* last = s.data() + s.size();
+    if (*first == '+') {
+        ++first; // from_chars takes no plus sign
+    }
+    double value = 0;
+    const auto [stop, error] = std::from_chars(first, last, value);
+    if (error == std::errc() && stop == last) {
+        return value;
+    }
+    // Out of range: strtod gives the infinity or the tiny value the text stands for.
+    const std::string copy(s);
+    return std::strtod(copy.c_str(), nullptr);
 }
 
 Result<std::vector<double>> TxtReader::stepEndTimes(QStringView steps)
 {
-    std::vector<double> arrPoint;
-    if (steps.isEmpty()) {
-        return arrPoint;
-    }
-    // Every entry but the part after the last ",".
-    qsizetype start = 0;
-    bool first = true;
-    for (qsizetype comma = steps.indexOf(u','); comma >= 0; comma = steps.indexOf(u',', start)) {
-        const QStringView entry = steps.sliced(start, comma - start);
-        start = comma + 1;
-        const qsizetype bars = entry.indexOf(u"||");
-        const QStringView firstText = bars < 0 ? entry : entry.first(bars);
-        const double firstValue = readNumber(firstText);
-        double second = kNaN;
-        if (bars >= 0) {
-            const QStringView rest = entry.sliced(bars + 2);
-            const qsizetype more = rest.indexOf(u"||");
-            second = readNumber(more < 0 ? rest : rest.first(more));
-        }
-        double value;
-        if (first) {
-            value = firstValue - 1;
-            first = false;
-        } else if (!arrPoint.empty() && arrPoint.back() == second) {
-            continue;
-        } else {
-            value = second - 1;
-        }
-        if (!std::isfinite(value)) {
-            return Result<std::vector<double>>::failure(
-                QStringLiteral("the step entry \"%1\" is not a pair of numbers")
-                    .arg(entry.left(40).toString()));
-        }
-        arrPoint.push_back(value);
-    }
-    return arrPoint;
+    return stepEndTimesOf(steps, false);
 }
 
 void TxtReader::correctStepTimes(const std::vector<double>& arrTimeTool,
@@ -259,15 +461,64 @@ void TxtReader::correctStepTimes(const std::vector<double>& arrTimeTool,
         return;
     }
     const std::size_t n = arrTimeTool.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const double offset = double(i);
-        const double low = arrTimeTool[i] + offset;
-        // The last two tools have no upper bound.
-        const bool bounded = i + 2 < n;
-        const double high = bounded ? arrTimeTool[i + 1] + offset : 0;
+    // Tools before the last two take the first step time in [start + i, next start + i).
+    const std::size_t bounded = n >= 2 ? n - 2 : 0;
+    const auto low = [&](std::size_t i) { return arrTimeTool[i] + double(i); };
+    const auto high = [&](std::size_t i) { return arrTimeTool[i + 1] + double(i); };
+
+    // Start times as a parse makes them (whole, not going down, well inside a double's exact
+    // integers) give ranges that never overlap, and a step time shifted by one tool lies below
+    // the ranges of all later ones; so each step time belongs to one tool at most, found by a
+    // binary search, rather than every tool looking through every step time.
+    constexpr double kExact = 1e15;
+    const bool ordered =
+        std::all_of(arrTimeTool.begin(), arrTimeTool.end(),
+                    [](double t) { return t >= 0 && t < kExact && std::trunc(t) == t; }) &&
+        std::is_sorted(arrTimeTool.begin(), arrTimeTool.end());
+    if (ordered) {
+        constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+        std::vector<std::size_t> taken(bounded, kNone);
+        for (std::size_t j = 0; j < arrPoint.size(); ++j) {
+            const double p = arrPoint[j];
+            // The last tool whose range starts at or below p.
+            std::size_t lo = 0;
+            std::size_t hi = bounded;
+            while (lo < hi) {
+                const std::size_t mid = lo + (hi - lo) / 2;
+                if (low(mid) <= p) {
+                    lo = mid + 1;
+                } else {
+                    hi = mid;
+                }
+            }
+            if (lo == 0) {
+                continue;
+            }
+            const std::size_t i = lo - 1;
+            if (p < high(i) && taken[i] == kNone) {
+                taken[i] = j;
+            }
+        }
+        for (std::size_t i = 0; i < bounded; ++i) {
+            if (taken[i] != kNone) {
+                arrPoint[taken[i]] -= double(i);
+            }
+        }
+    } else {
+        for (std::size_t i = 0; i < bounded; ++i) {
+            for (double& p : arrPoint) {
+                if (p >= low(i) && p < high(i)) {
+                    p -= double(i);
+                    break;
+                }
+            }
+        }
+    }
+    // The last two tools have no upper bound.
+    for (std::size_t i = bounded; i < n; ++i) {
         for (double& p : arrPoint) {
-            if (p >= low && (!bounded || p < high)) {
-                p -= offset;
+            if (p >= low(i)) {
+                p -= double(i);
                 break;
             }
         }
@@ -279,61 +530,77 @@ void TxtReader::correctStepTimes(const std::vector<double>& arrTimeTool,
     }
 }
 
-void TxtReader::processStr(const QString& text)
+TxtReader::Prepared TxtReader::prepare(const QString& text)
 {
-    stop();
-    currentStr = text;
+    Prepared prepared;
+    prepared.text = text;
     if (text.size() > MAX_TEXT_LENGTH) {
-        fail(QStringLiteral("the recording is longer than %1 characters").arg(MAX_TEXT_LENGTH));
-        return;
-    }
-    QString steps;
-    const qsizetype stepKey = text.indexOf(kStepKey);
-    if (stepKey >= 0) {
-        const qsizetype begin = std::min(text.size(), stepKey + kStepOffset);
-        steps = RMDuncompress(QStringView(text).sliced(begin));
+        prepared.failure =
+            QStringLiteral("the recording is longer than %1 characters").arg(MAX_TEXT_LENGTH);
+        return prepared;
     }
     const qsizetype dataKey = text.indexOf(kDataKey);
     if (dataKey < 0) {
-        fail(QStringLiteral("the recording has no \"data=\""));
+        prepared.failure = QStringLiteral("the recording has no \"data=\"");
+        return prepared;
+    }
+    const qsizetype stepKey = text.indexOf(kStepKey);
+    if (stepKey >= 0) {
+        const qsizetype begin = std::min(text.size(), stepKey + kStepOffset);
+        auto arrPoint = stepEndTimesOf(QStringView(text).sliced(begin), true);
+        if (!arrPoint) {
+            prepared.failure = arrPoint.error();
+            return prepared;
+        }
+        prepared.arrPoint = std::move(*arrPoint);
+    }
+    prepared.dataBegin = std::min(text.size(), dataKey + kDataOffset);
+    prepared.dataEnd = text.indexOf(u'&', prepared.dataBegin);
+    if (prepared.dataEnd < 0) {
+        prepared.dataEnd = text.size();
+    }
+    return prepared;
+}
+
+void TxtReader::processStr(const QString& text)
+{
+    processPrepared(prepare(text));
+}
+
+void TxtReader::processPrepared(Prepared prepared)
+{
+    stop();
+    currentStr = prepared.text;
+    if (!prepared.failure.isNull()) {
+        fail(prepared.failure);
         return;
     }
-    const qsizetype begin = std::min(text.size(), dataKey + kDataOffset);
-    qsizetype end = text.indexOf(u'&', begin);
-    if (end < 0) {
-        end = text.size();
-    }
-    startOldFile(RMDuncompress(QStringView(text).sliced(begin, end - begin)), steps);
+    auto parse = std::make_unique<Parse>();
+    parse->source = std::move(prepared.text);
+    parse->cursor = prepared.dataBegin;
+    parse->end = prepared.dataEnd;
+    parse->arrPoint = std::move(prepared.arrPoint);
+    startParse(std::move(parse));
 }
 
 void TxtReader::startOldFile(const QString& data, const QString& steps)
 {
     stop();
-    auto arrPoint = stepEndTimes(steps);
+    auto arrPoint = stepEndTimesOf(steps, false);
     if (!arrPoint) {
         fail(arrPoint.error());
         return;
     }
     auto parse = std::make_unique<Parse>();
+    parse->source = data;
+    parse->end = data.size();
+    parse->expand = false;
     parse->arrPoint = std::move(*arrPoint);
+    startParse(std::move(parse));
+}
 
-    // "| " becomes "|", then every other space "|": one pass.
-    parse->records.reserve(data.size());
-    for (qsizetype i = 0; i < data.size(); ++i) {
-        const QChar c = data[i];
-        if (c == u'|') {
-            parse->records += c;
-            if (i + 1 < data.size() && data[i + 1] == u' ') {
-                ++i;
-            }
-        } else if (c == u' ') {
-            parse->records += u'|';
-        } else {
-            parse->records += c;
-        }
-    }
-    parse->recordCount = parse->records.count(u'|') + 1;
-    parse->batchEnd = std::min<qsizetype>(BATCH_SIZE, parse->recordCount);
+void TxtReader::startParse(std::unique_ptr<Parse> parse)
+{
     m_parse = std::move(parse);
     m_batchTimer.start();
 }
@@ -357,39 +624,31 @@ void TxtReader::timerComplete()
         return;
     }
     Parse& parse = *m_parse;
-    while (parse.position < parse.batchEnd) {
-        qsizetype bar = parse.records.indexOf(u'|', parse.cursor);
-        if (bar < 0) {
-            bar = parse.records.size();
-        }
-        const QStringView record =
-            QStringView(parse.records).sliced(parse.cursor, bar - parse.cursor);
-        parse.cursor = bar + 1;
-        ++parse.position;
-        if (!readRecord(record)) {
+    for (int n = 0; n < BATCH_SIZE && !parse.read; ++n) {
+        parse.nextRecord();
+        if (!readRecord(parse.record())) {
             const QString message = parse.failure; // fail() drops the parse
             fail(message);
             return;
         }
     }
-    if (parse.batchEnd >= parse.recordCount) {
+    if (parse.read) {
         m_completeTimer.start();
         return;
     }
-    parse.batchEnd = std::min<qsizetype>(parse.batchEnd + BATCH_SIZE, parse.recordCount);
     m_batchTimer.start();
 }
 
-bool TxtReader::readRecord(QStringView record)
+bool TxtReader::readRecord(std::string_view record)
 {
     Parse& parse = *m_parse;
-    if (record.isEmpty()) {
+    if (record.empty()) {
         return true;
     }
     const Fields fields(record);
     if (fields.count > 2) {
         double width;
-        if (fields.at[0].isEmpty()) {
+        if (fields.at[0].empty()) {
             width = 1;
             parse.emptyWidth = true;
         } else {
@@ -397,17 +656,17 @@ bool TxtReader::readRecord(QStringView record)
         }
         const double colour = fields.number(1);
         const double alpha = fields.number(3) / 100;
-        const QStringView kind = fields.at[2];
+        const std::string_view kind = fields.at[2];
         QString name;
         double alphaBg = 0;
         double size = 0;
-        if (kind == u"l") {
-            name = fields.count > 4 && fields.at[4] == u"l" ? drawing::ToolNames::LINE
-                                                            : drawing::ToolNames::DRAW;
-        } else if (kind == u"f") {
+        if (kind == "l") {
+            name = fields.count > 4 && fields.at[4] == "l" ? drawing::ToolNames::LINE
+                                                           : drawing::ToolNames::DRAW;
+        } else if (kind == "f") {
             name = drawing::ToolNames::FILL_OLD;
             alphaBg = alpha;
-        } else if (kind == u"a") {
+        } else if (kind == "a") {
             name = drawing::ToolNames::AIR;
             alphaBg = alpha;
             size = width;
@@ -415,18 +674,24 @@ bool TxtReader::readRecord(QStringView record)
             // No tool: the points that follow join the tool before.
             return true;
         }
+        parse.closeToolList();
         parse.arrTool.emplace_back(kDrawingLayer, name, width, colour, colour, alpha, alphaBg, size,
                                    0, 1, 1, 0);
         parse.arrDraw.push_back(std::make_shared<drawing::Points>());
         parse.arrTimeTool.push_back(double(parse.pointCount));
         return true;
     }
-    const bool isPoint = !fields.at[0].isEmpty() && (fields.count == 1 || !fields.at[1].isEmpty());
+    const bool isPoint = !fields.at[0].empty() && (fields.count == 1 || !fields.at[1].empty());
     if (!isPoint) {
         return true;
     }
     if (parse.arrTool.empty()) {
         parse.failure = QStringLiteral("a point comes before the first tool");
+        return false;
+    }
+    if (parse.pointCount >= RecordingLimits::MAX_POINTS) {
+        parse.failure = QStringLiteral("the recording has more than %1 points")
+                            .arg(RecordingLimits::MAX_POINTS);
         return false;
     }
     double x = fields.number(0);
@@ -444,8 +709,7 @@ bool TxtReader::readRecord(QStringView record)
     if (y > parse.maxY) {
         parse.maxY = y;
     }
-    parse.arrDraw.back()->push_back(
-        std::make_shared<drawing::TypeDrawAll>(double(parse.pointCount), x, y));
+    parse.collected.push_back(drawing::TypeDrawAll(double(parse.pointCount), x, y));
     ++parse.pointCount;
     return true;
 }
@@ -461,11 +725,12 @@ void TxtReader::completeCreateXml()
         fail(QStringLiteral("the recording has no tool"));
         return;
     }
+    parse->closeToolList();
     if (parse->arrDraw.back()->empty()) {
         fail(QStringLiteral("the last tool of the recording has no point"));
         return;
     }
-    const double lastTime = parse->arrDraw.back()->back()->time;
+    const double lastTime = parse->arrDraw.back()->back().time;
     correctStepTimes(parse->arrTimeTool, parse->arrPoint, lastTime);
     // An empty width takes the second tool's width for the first (with one tool, there is
     // none to take).

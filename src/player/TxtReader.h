@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace player {
@@ -22,11 +23,17 @@ namespace player {
 // are corrected and the recording is handed over. Kinds: "l" pen ("LINE" with a fifth field
 // "l"), "f" polygon fill, "a" airbrush; other kinds make no tool.
 //
+// The letter code is expanded as the records are read, straight from the raw text, so that a
+// batch costs what its own records do; points land side by side in their tool's Points.
+// prepare() does the work before the first batch (finding the values, reading the step
+// entries) and touches nothing else, so the screen may run it on a worker thread.
+//
 // Each parse ends in exactly one call of the loaded callback (initXML's arguments) or of the
 // failed callback (a message for the debug log), made as the reader's last act so that a
 // callback may destroy it; stop() ends a parse with neither. A text without "data=", a point
 // before the first tool, a recording with no tool or whose last tool has no point, a step
-// entry that is not a number, a text past MAX_TEXT_LENGTH and an absurd canvas size fail.
+// entry that is not a number, a text past MAX_TEXT_LENGTH, more than MAX_POINTS points and an
+// absurd canvas size fail.
 class TxtReader final {
 public:
     using LoadedCallback = std::function<void(DecodedRecording recording)>;
@@ -39,6 +46,16 @@ public:
     // Longest text accepted (in characters); the letter code at most triples it.
     static constexpr qsizetype MAX_TEXT_LENGTH = 16 * 1024 * 1024;
 
+    // A text as processStr finds it before the first batch: where its data value lies and
+    // its step end times, or why it cannot be parsed.
+    struct Prepared {
+        QString text; // the raw text, kept as currentStr
+        QString failure;
+        qsizetype dataBegin = 0;
+        qsizetype dataEnd = 0;
+        std::vector<double> arrPoint;
+    };
+
     explicit TxtReader(
         platform::timing::Scheduler& scheduler = platform::timing::Scheduler::instance());
     ~TxtReader();
@@ -50,7 +67,11 @@ public:
     // Keeps the text as currentStr, cuts out and expands both values, and starts the parse.
     // A parse already running is dropped.
     void processStr(const QString& text);
-    // Starts a parse of the expanded values (data and steps).
+    // processStr's first part; safe on any thread.
+    static Prepared prepare(const QString& text);
+    // processStr's second part: keeps the text and starts the parse (or reports its failure).
+    void processPrepared(Prepared prepared);
+    // Starts a parse of values already expanded (data and steps).
     void startOldFile(const QString& data, const QString& steps);
     // Drops the running parse: no batch and no hand-over follow.
     void stop();
@@ -66,6 +87,9 @@ public:
     // A number as the text writes it: decimal, or hexadecimal after "0x"; the empty text is 0,
     // any other text NaN.
     static double readNumber(QStringView text);
+    // The same for text of single bytes (a byte past ASCII stands for a character that is no
+    // part of any number).
+    static double readNumber(std::string_view text);
     // The step end times of an expanded step value, before the shift.
     static platform::core::Result<std::vector<double>> stepEndTimes(QStringView steps);
     // Moves the step end times onto the tools' own timeline and ends them at lastTime.
@@ -75,10 +99,11 @@ public:
 private:
     struct Parse;
 
+    void startParse(std::unique_ptr<Parse> parse);
     void timerComplete();
     void completeCreateXml();
     // False when the record ends the parse as a failure (the message is in the parse).
-    bool readRecord(QStringView record);
+    bool readRecord(std::string_view record);
     void fail(const QString& message);
 
     platform::timing::Timer m_batchTimer;

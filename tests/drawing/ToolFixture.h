@@ -107,7 +107,7 @@ struct ToolRun {
         log = std::make_unique<ReportLog>(*tool, [&time] { return time.now(); });
     }
 
-    drawing::TypeDrawAll& point(int i) const { return *(*points)[std::size_t(i)]; }
+    drawing::TypeDrawAll& point(int i) const { return (*points)[std::size_t(i)]; }
 
     static const drawing::ToolTable& table()
     {

@@ -200,7 +200,7 @@ private slots:
         QCOMPARE(run.point(2).y, 70u);
         QCOMPARE(run.point(3).x, 90u);
         QCOMPARE(run.point(3).y, 10u);
-        QCOMPARE(run.log->entries().back().event.cur, (*run.points)[3]);
+        QCOMPARE(run.log->entries().back().event.cur.get(), &(*run.points)[3]);
         QCOMPARE(run.pixel(0, 30), 0xff3366ccu); // the start stamp, 0 … 19
         QCOMPARE(run.pixel(19, 30), 0xff3366ccu);
         QCOMPARE(run.pixel(20, 35), 0u);

@@ -205,7 +205,7 @@ void tst_FillOld_::instantRunTracesAllAndEndsInsideStart()
     FillOldRun run(time, squareOutline(20), Pen());
     run.start(17, 0, 12, true);
     QCOMPARE(run.log->text(), QStringLiteral("stop_exit_cur_time:12@0*"));
-    QCOMPARE(run.log->entries().front().event.cur, (*run.context.items.points)[12]);
+    QCOMPARE(run.log->entries().front().event.cur.get(), &(*run.context.items.points)[12]);
     QCOMPARE(run.lineTos(), 12 + 1);
     // The fill does not grow the layer and adds one pen at construction.
     QCOMPARE(run.layer->width(), 300.0);
@@ -240,7 +240,7 @@ void tst_FillOld_::resumedFillStartsNewPolygonAtFirstPoint()
         // The first segment goes to the point after the run's start.
         const auto next = std::next(move);
         QCOMPARE(next->op, Graphics::Op::LineTo);
-        const TypeDrawAll& expected = *(*run.context.items.points)[i == 0 ? 1 : 4];
+        const TypeDrawAll& expected = (*run.context.items.points)[i == 0 ? 1 : 4];
         QCOMPARE(QPointF(next->a, next->b), QPointF(expected.x, expected.y));
     }
 }

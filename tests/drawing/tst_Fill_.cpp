@@ -142,7 +142,7 @@ void tst_Fill_::floodsInsideRingOnly()
     log.start([&] { use.start(instant, 0); });
 
     QCOMPARE(log.text(), QStringLiteral("stop_exit_cur_time:42@0*"));
-    QCOMPARE(log.entries().front().event.cur, use.context.items.points->back());
+    QCOMPARE(log.entries().front().event.cur.get(), &use.context.items.points->back());
 
     const auto after = onlyBitmap(*layer);
     QVERIFY2(after, "the layer should hold one bitmap in place of its children");

@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(run.log->text(), QStringLiteral("stop_exit_cur_time:0@0*"));
         QCOMPARE(run.point(0).x, 10u);
         QCOMPARE(run.point(0).y, 10u);
-        QCOMPARE(run.log->entries().back().event.cur, (*run.points)[0]);
+        QCOMPARE(run.log->entries().back().event.cur.get(), &(*run.points)[0]);
         // Nothing stepped: the layer keeps its own children.
         QVERIFY(std::dynamic_pointer_cast<Shape>(run.layer->getChildAt(0)));
     }

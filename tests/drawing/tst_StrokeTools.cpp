@@ -54,7 +54,7 @@ std::vector<QPointF> row(int n, double x0 = 100, double y0 = 100, double dx = 10
 QImage referenceCurve(const Points& points, int last, double width, QRgb color, double alpha,
                       QSize size)
 {
-    auto at = [&](int i) { return QPointF(points[std::size_t(i)]->x, points[std::size_t(i)]->y); };
+    auto at = [&](int i) { return QPointF(points[std::size_t(i)].x, points[std::size_t(i)].y); };
     QPainterPath path(at(0));
     for (int k = 1; k <= last - 2; ++k) {
         path.quadTo(at(k), (at(k) + at(k + 1)) / 2.0);
@@ -86,7 +86,7 @@ QImage redrawnCurve(const Points& points, int last, double width, std::uint32_t 
     auto layer = makeLayer(size.width(), size.height());
     auto shape = std::make_shared<platform::display::Shape>();
     auto& g = shape->graphics();
-    auto at = [&](int i) { return QPointF(points[std::size_t(i)]->x, points[std::size_t(i)]->y); };
+    auto at = [&](int i) { return QPointF(points[std::size_t(i)].x, points[std::size_t(i)].y); };
     g.lineStyle(width, color);
     g.moveTo(at(0).x(), at(0).y());
     for (int k = 1; k <= last - 2; ++k) {

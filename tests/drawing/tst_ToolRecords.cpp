@@ -57,6 +57,12 @@ void tst_ToolRecords::wrappingStores_data()
     QTest::newRow("minus two to the 31")
         << -2147483648.0 << 2147483648u << std::numeric_limits<qint32>::min();
     QTest::newRow("minus two to the 32 minus 3") << -4294967299.0 << 4294967293u << -3;
+    // Either side of 2^62, where the whole-number shortcut ends.
+    QTest::newRow("just below 2^62") << 4611686018427387904.0 - 1024.0 * 3 << 4294964224u << -3072;
+    QTest::newRow("2^62 plus 2^33 plus 2^11")
+        << 4611686018427387904.0 + 8589934592.0 + 2048.0 << 2048u << 2048;
+    QTest::newRow("minus 2^62 plus 3 times 1024")
+        << -4611686018427387904.0 + 1024.0 * 3 << 3072u << 3072;
     QTest::newRow("huge 1e20") << 1e20 << 1661992960u << 1661992960;
     QTest::newRow("huge negative -1e20") << -1e20 << 2632974336u << -1661992960;
     QTest::newRow("NaN") << nan << 0u << 0;
@@ -214,7 +220,7 @@ void tst_ToolRecords::tableEntryBuildsAndStartsTool()
     const auto event = spy.at(0).at(0).value<StopTimerEvent>();
     QCOMPARE(event.type, StopTimerEvent::STOP_EXIT_CUR_TIME);
     QCOMPARE(event.curTime, 2.0);
-    QCOMPARE(event.cur.get(), (*context.items.points)[2].get());
+    QCOMPARE(event.cur.get(), &(*context.items.points)[2]);
     QCOMPARE(context.layer->numChildren(), 1);
 }
 

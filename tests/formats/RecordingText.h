@@ -60,7 +60,7 @@ inline QString tools(const player::DecodedRecording& r)
                 }
             } else if (list.points) {
                 for (const auto& p : *list.points) {
-                    items << QStringLiteral("%1:%2,%3").arg(p->time).arg(p->x).arg(p->y);
+                    items << QStringLiteral("%1:%2,%3").arg(p.time).arg(p.x).arg(p.y);
                 }
             }
         }

@@ -155,8 +155,8 @@ void compareRecords(const DecodedRecording& got, const RecordingBuilder& want)
         QCOMPARE(bool(a.states), bool(b.states));
         QCOMPARE(a.count(), b.count());
         for (int j = 0; j < b.count(); ++j) {
-            const auto& p = *(*a.points)[std::size_t(j)];
-            const auto& q = *(*b.points)[std::size_t(j)];
+            const auto& p = (*a.points)[std::size_t(j)];
+            const auto& q = (*b.points)[std::size_t(j)];
             QCOMPARE(p.time, q.time);
             QCOMPARE(p.x, q.x);
             QCOMPARE(p.y, q.y);
@@ -399,7 +399,7 @@ private slots:
             QCOMPARE(s.type, QStringLiteral("down"));
             QCOMPARE(s.txt, QStringLiteral("Hello"));
         } else {
-            const auto& p = *list.points->at(0);
+            const auto& p = (*list.points)[0];
             got = QStringLiteral("point %1:%2,%3").arg(p.time).arg(p.x).arg(p.y);
         }
         QCOMPARE(got, expected);

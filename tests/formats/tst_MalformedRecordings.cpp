@@ -171,6 +171,12 @@ private slots:
             << "txt" << QByteArray("data=_5Aff,l,100B1,1&stepdata=___a||b,c||d,") << "step entry";
         QTest::newRow("later step entry without its second number")
             << "txt" << QByteArray("data=_5Aff,l,100B1,1&stepdata=___1||2,3,") << "step entry";
+        QByteArray manyPoints("data=_5Aff,l,100");
+        for (std::size_t i = 0; i <= player::RecordingLimits::MAX_POINTS; ++i) {
+            manyPoints += "B1";
+        }
+        QTest::newRow("more points than a recording may hold")
+            << "txt" << manyPoints << "more than";
         QTest::newRow("too long") << "txt"
                                   << QByteArray("data=_5Aff,l,100B") +
                                          QByteArray(player::TxtReader::MAX_TEXT_LENGTH, '1')

@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+#include <QRandomGenerator>
+
 #include <cmath>
 
 using formatstest::parseTxt;
@@ -176,6 +178,16 @@ private slots:
             << "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @0 [0:1,1 1:2,2]"
             << "5x5"
             << "";
+        QTest::newRow("a bar before B is a record of its own")
+            << "data=_5Aff,l,100|B1,1|  2,2B 3,3"
+            << "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @0 [0:1,1 1:2,2 2:3,3]"
+            << "6x6"
+            << "";
+        QTest::newRow("a character past ASCII is part of no number")
+            << QString::fromUtf8("data=_5Aff,l,100B4\u00e9,3B\u00e9,2B2,\u20ac")
+            << "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @0 [0:0,3 1:0,2 2:2,0]"
+            << "5x6"
+            << "";
         QTest::newRow("data runs to the next &")
             << "x=1&data=_5Aff,l,100B1,1&more=B9,9"
             << "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @0 [0:1,1]"
@@ -297,6 +309,59 @@ private slots:
         QCOMPARE(formatstest::numbers(arrPoint), after);
     }
 
+    // The shift as its rule reads, one tool after another through every step time: the
+    // reader must give the same times, whatever the starts and steps.
+    void stepShiftFollowsTheRuleOnAnyInput()
+    {
+        const auto byTheRule = [](const std::vector<double>& starts, std::vector<double> steps,
+                                  double lastTime) {
+            const std::size_t n = starts.size();
+            for (std::size_t i = 0; i < n; ++i) {
+                for (double& p : steps) {
+                    const bool last2 = i + 2 >= n;
+                    if (p >= starts[i] + double(i) && (last2 || p < starts[i + 1] + double(i))) {
+                        p -= double(i);
+                        break;
+                    }
+                }
+            }
+            if (!steps.empty()) {
+                if (steps.back() > lastTime) {
+                    steps.back() = lastTime;
+                } else {
+                    steps.push_back(lastTime);
+                }
+            }
+            return steps;
+        };
+        QRandomGenerator random(1234);
+        for (int round = 0; round < 3000; ++round) {
+            const int tools = random.bounded(1, 12);
+            std::vector<double> starts;
+            double t = 0;
+            for (int i = 0; i < tools; ++i) {
+                // Mostly as a parse makes them; sometimes going down or with fractions.
+                const int kind = random.bounded(10);
+                t = kind == 0 ? double(random.bounded(20)) : t + double(random.bounded(4));
+                starts.push_back(kind == 1 ? t + 0.5 : t);
+            }
+            std::vector<double> steps;
+            const int count = random.bounded(0, 8);
+            for (int j = 0; j < count; ++j) {
+                steps.push_back(double(random.bounded(-2, int(t) + 20)) +
+                                (random.bounded(4) == 0 ? 0.25 : 0.0));
+            }
+            const double lastTime = t + double(random.bounded(5));
+            std::vector<double> got = steps;
+            TxtReader::correctStepTimes(starts, got, lastTime);
+            const std::vector<double> want = byTheRule(starts, steps, lastTime);
+            QVERIFY2(got == want,
+                     qPrintable(QStringLiteral("starts %1 steps %2: %3, not %4")
+                                    .arg(formatstest::numbers(starts), formatstest::numbers(steps),
+                                         formatstest::numbers(got), formatstest::numbers(want))));
+        }
+    }
+
     void sampleRecording()
     {
         const auto outcome =
@@ -316,8 +381,8 @@ private slots:
         QCOMPARE(r.arrDraw.size(), std::size_t(1));
         QVERIFY(r.arrDraw[0].points);
         QCOMPARE(r.arrDraw[0].count(), 2);
-        const auto& p0 = *(*r.arrDraw[0].points)[0];
-        const auto& p1 = *(*r.arrDraw[0].points)[1];
+        const auto& p0 = (*r.arrDraw[0].points)[0];
+        const auto& p1 = (*r.arrDraw[0].points)[1];
         QCOMPARE((std::array<std::uint32_t, 3>{p0.time, p0.x, p0.y}),
                  (std::array<std::uint32_t, 3>{0, 12, 14}));
         QCOMPARE((std::array<std::uint32_t, 3>{p1.time, p1.x, p1.y}),

@@ -70,8 +70,8 @@ QImage drawnUpTo(const RecordingBuilder& full, double t)
         std::vector<QPointF> at;
         const auto& items = *full.arrDraw[k].points;
         for (const auto& p : items) {
-            if (p->time <= t) {
-                at.emplace_back(p->x, p->y);
+            if (p.time <= t) {
+                at.emplace_back(p.x, p.y);
             }
         }
         RecordingPen p;
@@ -122,7 +122,8 @@ public:
     void stopDraw() override {}
     void start()
     {
-        report(drawing::StopTimerEvent::STOP_EXIT_CUR_TIME, m_context.items.points->back());
+        report(drawing::StopTimerEvent::STOP_EXIT_CUR_TIME,
+               drawing::pointHandle(m_context.items.points, m_context.items.points->size() - 1));
     }
 
 private:

@@ -24,7 +24,7 @@ struct SampleRecordings final {
         recording.arrTimeTool.push_back(time);
         auto list = std::make_shared<drawing::Points>();
         for (const QPointF& point : at) {
-            list->push_back(std::make_shared<drawing::TypeDrawAll>(time++, point.x(), point.y()));
+            list->push_back(drawing::TypeDrawAll(time++, point.x(), point.y()));
         }
         recording.arrTool.push_back(std::move(tool));
         recording.arrDraw.emplace_back(drawing::PointsPtr(std::move(list)));

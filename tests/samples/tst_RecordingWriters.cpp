@@ -45,7 +45,7 @@ QStringList describeItems(const drawing::ToolItems& items)
     QStringList out;
     if (items.points) {
         for (const auto& p : *items.points) {
-            out << QStringLiteral("%1@%2,%3").arg(p->time).arg(p->x).arg(p->y);
+            out << QStringLiteral("%1@%2,%3").arg(p.time).arg(p.x).arg(p.y);
         }
     }
     if (items.states) {

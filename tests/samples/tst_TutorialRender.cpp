@@ -52,7 +52,7 @@ Recording withSketch()
     for (std::size_t k = 0; k < strokes.arrTool.size(); ++k) {
         std::vector<QPointF> at;
         for (const auto& p : *strokes.arrDraw[k].points) {
-            at.emplace_back(p->x, p->y);
+            at.emplace_back(p.x, p.y);
         }
         auto tool = strokes.arrTool[k];
         tool.alphaHolst1 = 0.5;
@@ -227,8 +227,8 @@ private slots:
         // A timeline that starts late: nothing is found at time 0, so nothing ever draws.
         Recording late = SampleRecordings::strokes();
         for (auto& list : late.arrDraw) {
-            for (const auto& point : *list.points) {
-                point->setTime(point->time + 5);
+            for (auto& point : *list.points) {
+                point.setTime(point.time + 5);
             }
         }
         for (double& start : late.arrTimeTool) {

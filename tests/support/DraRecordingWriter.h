@@ -94,7 +94,7 @@ public:
             }
         } else if (items.points) {
             for (const auto& p : *items.points) {
-                list.dense.append(pointObject(*p));
+                list.dense.append(pointObject(p));
             }
         }
         return list;

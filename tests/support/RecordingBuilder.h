@@ -57,8 +57,7 @@ public:
         auto list = std::make_shared<drawing::Points>();
         list->reserve(at.size());
         for (std::size_t i = 0; i < at.size(); ++i) {
-            list->push_back(std::make_shared<drawing::TypeDrawAll>(startTime + double(i), at[i].x(),
-                                                                   at[i].y()));
+            list->push_back(drawing::TypeDrawAll(startTime + double(i), at[i].x(), at[i].y()));
         }
         return list;
     }
