@@ -23,6 +23,7 @@
 #include "platform/device/Runtime.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/ImageLoader.h"
+#include "platform/net/ReplyLimits.h"
 #include "platform/timing/Scheduler.h"
 #include "platform/ui/BusyIndicator.h"
 #include "platform/ui/PressFeedback.h"
@@ -433,6 +434,7 @@ void TutorialView::startFile()
         auto* request = new HttpRequest(QUrl(shell::Constants::PATH() + QStringLiteral("load.php")),
                                         HttpRequest::Method::Post, this);
         request->setVariable(QStringLiteral("path"), path);
+        request->setMaxReplyBytes(platform::net::ReplyLimits::RECORDING);
         connect(request, &HttpRequest::result, this, [this, load](const QString& reply) {
             if (isCurrent(load)) {
                 loadNewFile(reply);
@@ -450,6 +452,7 @@ void TutorialView::startFile()
         return;
     } else {
         auto* request = new HttpRequest(QUrl(m_fileUrl), HttpRequest::Method::Get, this);
+        request->setMaxReplyBytes(platform::net::ReplyLimits::RECORDING);
         connect(request, &HttpRequest::result, this, [this, load](const QString& reply) {
             if (isCurrent(load)) {
                 loadCurFileOld(reply);

@@ -1,7 +1,9 @@
 #include "platform/net/FormEncoding.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/NetworkAccess.h"
+#include "platform/net/ReplyLimits.h"
 
+#include "HostileServer.h"
 #include "TestHttpServer.h"
 
 #include <QNetworkAccessManager>
@@ -12,10 +14,12 @@
 
 using platform::net::HttpRequest;
 using testsupport::CannedReply;
+using testsupport::HostileServer;
 using testsupport::ReceivedRequest;
 using testsupport::TestHttpServer;
 
 Q_DECLARE_METATYPE(CannedReply)
+Q_DECLARE_METATYPE(HostileServer::Mode)
 
 namespace {
 
@@ -50,8 +54,13 @@ private slots:
     void faults();
     void followsRedirectsWithinHttp_data();
     void followsRedirectsWithinHttp();
+    void chainsOfRedirects_data();
+    void chainsOfRedirects();
     void timeoutIsAFault();
     void oversizedReplyIsAFault();
+    void hostileRepliesAreFaultsAndAreNotReadPastTheLimit_data();
+    void hostileRepliesAreFaultsAndAreNotReadPastTheLimit();
+    void eachKindOfReplyHasItsOwnLimit();
     void usesTheInjectedManager();
     void refusedUrlsFaultLater_data();
     void refusedUrlsFaultLater();
@@ -161,6 +170,7 @@ void tst_HttpRequest::faults_data()
     QTest::newRow("connection closed") << CannedReply::close() << QString();
     QTest::newRow("redirect to file") << CannedReply::redirect("file:///etc/passwd") << QString();
     QTest::newRow("redirect to ftp") << CannedReply::redirect("ftp://127.0.0.1/x") << QString();
+    QTest::newRow("redirect loop") << CannedReply::redirect("/x") << QStringLiteral("loop");
 }
 
 void tst_HttpRequest::faults()
@@ -208,6 +218,41 @@ void tst_HttpRequest::followsRedirectsWithinHttp()
     QCOMPARE(result.at(0).at(0).toString(), QStringLiteral("here"));
 }
 
+void tst_HttpRequest::chainsOfRedirects_data()
+{
+    QTest::addColumn<int>("hops");
+    QTest::addColumn<bool>("delivered");
+    QTest::newRow("three") << 3 << true;
+    QTest::newRow("ten") << 10 << true;
+    QTest::newRow("eleven") << 11 << false;
+}
+
+void tst_HttpRequest::chainsOfRedirects()
+{
+    QFETCH(int, hops);
+    QFETCH(bool, delivered);
+    for (int i = 0; i < hops; ++i) {
+        m_server->route(QStringLiteral("/r%1").arg(i),
+                        CannedReply::redirect(QStringLiteral("/r%1").arg(i + 1).toLatin1()));
+    }
+    m_server->route(QStringLiteral("/r%1").arg(hops), CannedReply::text(QStringLiteral("here")));
+    HttpRequest request(m_server->url(QStringLiteral("/r0")), HttpRequest::Method::Post);
+    request.setVariable(QStringLiteral("v"), QStringLiteral("1"));
+    QSignalSpy result(&request, &HttpRequest::result);
+    QSignalSpy fault(&request, &HttpRequest::fault);
+    request.send();
+    QTRY_COMPARE(result.count() + fault.count(), 1);
+    if (delivered) {
+        QCOMPARE(result.count(), 1);
+        QCOMPARE(result.at(0).at(0).toString(), QStringLiteral("here"));
+        // A POST answered by 302 goes on as a GET.
+        QCOMPARE(m_server->requests().last().method, QByteArray("GET"));
+    } else {
+        QVERIFY2(fault.at(0).at(0).toString().contains(QStringLiteral("Too many redirects")),
+                 qPrintable(fault.at(0).at(0).toString()));
+    }
+}
+
 void tst_HttpRequest::timeoutIsAFault()
 {
     m_server->route(QStringLiteral("/never"), CannedReply::hang());
@@ -232,6 +277,73 @@ void tst_HttpRequest::oversizedReplyIsAFault()
     request.send();
     QVERIFY(fault.wait());
     QCOMPARE(result.count(), 0);
+}
+
+void tst_HttpRequest::hostileRepliesAreFaultsAndAreNotReadPastTheLimit_data()
+{
+    // The most the server may hand over before the client stops it: the limit, plus what the
+    // sockets and the read buffer hold on the way.
+    constexpr qint64 limit = 1024 * 1024;
+    constexpr qint64 onTheWay = 12 * 1024 * 1024;
+    QTest::addColumn<HostileServer::Mode>("mode");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<qint64>("maxSent");
+    QTest::newRow("300 MB announced")
+        << HostileServer::HugeWithLength << QStringLiteral("announced") << onTheWay;
+    QTest::newRow("300 MB without a length")
+        << HostileServer::HugeWithoutLength << QStringLiteral("limit") << limit + onTheWay;
+    QTest::newRow("300 MB in chunks")
+        << HostileServer::HugeChunked << QStringLiteral("limit") << limit + onTheWay;
+    QTest::newRow("closed mid-reply")
+        << HostileServer::ClosedMidReply << QString() << HostileServer::CUT_SENT;
+    QTest::newRow("500") << HostileServer::Status500 << QStringLiteral("Server replied 500")
+                         << qint64(1024);
+    QTest::newRow("redirect loop")
+        << HostileServer::RedirectLoop << QStringLiteral("Redirect loop") << qint64(0);
+    QTest::newRow("redirect to file:")
+        << HostileServer::RedirectToFile << QStringLiteral("\"file\"") << qint64(0);
+}
+
+void tst_HttpRequest::hostileRepliesAreFaultsAndAreNotReadPastTheLimit()
+{
+    QFETCH(HostileServer::Mode, mode);
+    QFETCH(QString, expected);
+    QFETCH(qint64, maxSent);
+    HostileServer server;
+    QVERIFY(server.isListening());
+    HttpRequest request(server.url(mode), HttpRequest::Method::Get);
+    request.setMaxReplyBytes(1024 * 1024);
+    QSignalSpy result(&request, &HttpRequest::result);
+    QSignalSpy fault(&request, &HttpRequest::fault);
+    request.send();
+
+    QVERIFY(fault.wait(20000));
+    QCOMPARE(result.count(), 0);
+    // Give the server the time to push whatever the client still takes in.
+    QTest::qWait(200);
+    QVERIFY2(server.bodyBytesSent() <= maxSent,
+             qPrintable(QStringLiteral("%1 bytes sent").arg(server.bodyBytesSent())));
+    const QString message = fault.at(0).at(0).toString();
+    QVERIFY2(message.contains(expected), qPrintable(message));
+    QVERIFY2(!message.contains(QStringLiteral("Server replied 3")), qPrintable(message));
+}
+
+void tst_HttpRequest::eachKindOfReplyHasItsOwnLimit()
+{
+    // A reply of 12 MB is too long for a catalogue reply, and fine for a recording.
+    const QByteArray body(12 * 1024 * 1024, 'r');
+    m_server->route(QStringLiteral("/big"), CannedReply::bytes(body, "text/plain"));
+    HttpRequest catalogue(m_server->url(QStringLiteral("/big")), HttpRequest::Method::Get);
+    QSignalSpy refused(&catalogue, &HttpRequest::fault);
+    catalogue.send();
+    QVERIFY(refused.wait());
+
+    HttpRequest recording(m_server->url(QStringLiteral("/big")), HttpRequest::Method::Get);
+    recording.setMaxReplyBytes(platform::net::ReplyLimits::RECORDING);
+    QSignalSpy taken(&recording, &HttpRequest::result);
+    recording.send();
+    QVERIFY(taken.wait());
+    QCOMPARE(taken.at(0).at(0).toString().size(), body.size());
 }
 
 void tst_HttpRequest::usesTheInjectedManager()

@@ -7,11 +7,15 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+#include <utility>
+
 namespace platform::net {
 
 namespace {
 
 constexpr int maxRedirects = 10;
+// What Qt may hold of a reply before it is taken out; the socket waits while it is full.
+constexpr qint64 readBufferBytes = 256 * 1024;
 
 bool isSuccessStatus(const QVariant& status)
 {
@@ -49,60 +53,135 @@ void HttpCall::start()
             this, [this, reason] { fail(reason); }, Qt::QueuedConnection);
         return;
     }
-
-    m_request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                           QNetworkRequest::UserVerifiedRedirectPolicy);
-    m_request.setMaximumRedirectsAllowed(maxRedirects);
-
-    QNetworkAccessManager* manager = NetworkAccess::manager();
-    if (m_verb == "GET")
-        m_reply = manager->get(m_request);
-    else
-        m_reply = manager->sendCustomRequest(m_request, m_verb, m_body);
-
-    connect(m_reply, &QNetworkReply::redirected, this, &HttpCall::onRedirected);
-    connect(m_reply, &QNetworkReply::downloadProgress, this, &HttpCall::onProgress);
-    connect(m_reply, &QNetworkReply::finished, this, &HttpCall::onFinished);
+    m_visited = {m_currentUrl};
+    send();
     if (m_options.timeout.count() > 0)
         m_deadline.start(m_options.timeout);
+}
+
+void HttpCall::send()
+{
+    // Redirects are followed here, one request per hop, so that every hop is checked and a
+    // chain ends with a reply or a message that says why not.
+    QNetworkRequest request = m_request;
+    request.setUrl(m_currentUrl);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    QNetworkAccessManager* manager = NetworkAccess::manager();
+    if (m_verb == "GET")
+        m_reply = manager->get(request);
+    else
+        m_reply = manager->sendCustomRequest(request, m_verb, m_body);
+
+    m_reply->setReadBufferSize(readBufferBytes);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpCall::onMetaData);
+    connect(m_reply, &QNetworkReply::readyRead, this, &HttpCall::onReadyRead);
+    connect(m_reply, &QNetworkReply::finished, this, &HttpCall::onFinished);
 }
 
 void HttpCall::abort()
 {
     m_done = true;
     m_deadline.stop();
+    m_received = QByteArray();
     releaseReply();
 }
 
-void HttpCall::onRedirected(const QUrl& target)
+std::optional<QUrl> HttpCall::redirectTarget() const
 {
-    const QUrl resolved = m_currentUrl.resolved(target);
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray location = m_reply->rawHeader(QByteArrayLiteral("Location"));
+    if (status < 300 || status >= 400 || location.isEmpty())
+        return std::nullopt;
+    return m_currentUrl.resolved(QUrl::fromEncoded(location));
+}
+
+void HttpCall::followRedirect(const QUrl& target)
+{
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool downgrade =
         m_currentUrl.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
-        resolved.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0;
-    if (!isFetchableUrl(resolved)) {
-        fail(QStringLiteral("Refused a redirect to the URL scheme \"%1\"").arg(resolved.scheme()));
+        target.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0;
+    if (!isFetchableUrl(target)) {
+        fail(QStringLiteral("Refused a redirect to the URL scheme \"%1\"").arg(target.scheme()));
         return;
     }
     if (downgrade) {
         fail(QStringLiteral("Refused a redirect from https to http"));
         return;
     }
-    m_currentUrl = resolved;
-    if (m_reply)
-        emit m_reply->redirectAllowed();
+    if (m_visited.contains(target)) {
+        fail(QStringLiteral("Redirect loop back to %1").arg(target.toString(QUrl::RemoveUserInfo)));
+        return;
+    }
+    if (m_visited.size() > maxRedirects) {
+        fail(QStringLiteral("Too many redirects (more than %1)").arg(maxRedirects));
+        return;
+    }
+    // As browsers do: 303, and 301 or 302 after a POST, go on with a GET; 307 and 308 repeat
+    // the request as it was.
+    if (status == 303 || ((status == 301 || status == 302) && m_verb == "POST")) {
+        m_verb = "GET";
+        m_body.clear();
+        m_request.setHeader(QNetworkRequest::ContentTypeHeader, QVariant());
+    }
+    releaseReply();
+    m_received.clear();
+    m_visited.append(target);
+    m_currentUrl = target;
+    send();
 }
 
-void HttpCall::onProgress(qint64 received, qint64 total)
+void HttpCall::onMetaData()
 {
-    if (received > m_options.maxReplyBytes || total > m_options.maxReplyBytes)
-        fail(QStringLiteral("Reply larger than %1 bytes").arg(m_options.maxReplyBytes));
+    if (m_done || !m_reply || redirectTarget())
+        return;
+    bool known = false;
+    const qint64 announced =
+        m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    if (known && announced > m_options.maxReplyBytes) {
+        fail(QStringLiteral("Reply of %1 bytes announced, over the limit of %2 bytes")
+                 .arg(announced)
+                 .arg(m_options.maxReplyBytes));
+        return;
+    }
+    if (known && announced > 0 && m_received.isEmpty())
+        m_received.reserve(announced);
+}
+
+void HttpCall::onReadyRead()
+{
+    if (m_done || !m_reply)
+        return;
+    if (redirectTarget()) {
+        m_reply->readAll(); // a redirect's own body is of no use
+        return;
+    }
+    takeBody();
+}
+
+bool HttpCall::takeBody()
+{
+    const qint64 available = m_reply->bytesAvailable();
+    if (available <= 0)
+        return true;
+    if (m_received.size() + available > m_options.maxReplyBytes) {
+        fail(
+            QStringLiteral("Reply larger than the limit of %1 bytes").arg(m_options.maxReplyBytes));
+        return false;
+    }
+    m_received += m_reply->read(available);
+    return true;
 }
 
 void HttpCall::onFinished()
 {
     if (m_done || !m_reply)
         return;
+    if (const std::optional<QUrl> target = redirectTarget()) {
+        followRedirect(*target);
+        return;
+    }
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && !isSuccessStatus(status)) {
         const QString phrase =
@@ -118,7 +197,9 @@ void HttpCall::onFinished()
         fail(QStringLiteral("No HTTP reply"));
         return;
     }
-    const QByteArray body = m_reply->readAll();
+    if (!takeBody())
+        return;
+    const QByteArray body = std::exchange(m_received, QByteArray());
     m_done = true;
     m_deadline.stop();
     releaseReply();
@@ -131,6 +212,7 @@ void HttpCall::fail(const QString& reason)
         return;
     m_done = true;
     m_deadline.stop();
+    m_received = QByteArray();
     releaseReply();
     emit failed(describe(reason));
 }

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "platform/net/ReplyLimits.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <QUrl>
 
 #include <chrono>
+#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -14,10 +19,16 @@ class QNetworkReply;
 namespace platform::net {
 
 // One HTTP exchange in flight, shared by HttpRequest and ImageLoader: it refuses URLs that are
-// not http/https (also on redirect, and never from https down to http), enforces a deadline
-// and a size limit on the reply, and ends with exactly one of `succeeded` or `failed`, always
-// from the event loop, never inside start(). abort() ends it silently. Failure messages hold
-// no secret query value.
+// not http/https, follows up to ten redirects itself (each hop checked the same way, never from
+// https down to http, and a loop back to an address already asked for ends at once), enforces
+// a deadline and a size limit on the reply, and ends with exactly one of `succeeded` or
+// `failed`, always from the event loop, never inside start(). abort() ends it silently.
+// Failure messages hold no secret query value.
+//
+// The size limit holds before anything is kept: a reply that announces a longer body is
+// refused on its headers, and the body is taken from a bounded read buffer into memory of its
+// own, so that an unannounced or lying length is refused once the limit is passed, with no
+// more than the limit and one buffer held.
 class HttpCall final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY(HttpCall)
@@ -25,7 +36,7 @@ class HttpCall final : public QObject {
 public:
     struct Options {
         std::chrono::milliseconds timeout{30000};
-        qint64 maxReplyBytes = 64 * 1024 * 1024;
+        qint64 maxReplyBytes = ReplyLimits::TEXT;
     };
 
     HttpCall(QNetworkRequest request, QByteArray verb, QByteArray body, Options options,
@@ -40,8 +51,12 @@ signals:
     void failed(const QString& message);
 
 private:
-    void onRedirected(const QUrl& target);
-    void onProgress(qint64 received, qint64 total);
+    void send();
+    std::optional<QUrl> redirectTarget() const;
+    void followRedirect(const QUrl& target);
+    void onMetaData();
+    void onReadyRead();
+    bool takeBody();
     void onFinished();
     void fail(const QString& reason);
     void releaseReply();
@@ -54,6 +69,9 @@ private:
     QPointer<QNetworkReply> m_reply;
     QTimer m_deadline;
     QUrl m_currentUrl;
+    QByteArray m_received;
+    // The addresses asked for so far: the first and each redirect's.
+    QList<QUrl> m_visited;
     bool m_done = false;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/net/FormEncoding.h"
+#include "platform/net/ReplyLimits.h"
 
 #include <QObject>
 #include <QPointer>
@@ -54,7 +55,7 @@ public:
     // The whole exchange, from send to the last byte; 0 or less means no limit.
     std::chrono::milliseconds timeout() const { return m_timeout; }
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
-    // A longer reply is a fault.
+    // A longer reply is a fault; a catalogue reply's limit unless set.
     void setMaxReplyBytes(qint64 bytes) { m_maxReplyBytes = bytes; }
 
     void send();
@@ -73,7 +74,7 @@ private:
     Method m_method = Method::Get;
     FormVariables m_variables;
     std::chrono::milliseconds m_timeout = defaultTimeout;
-    qint64 m_maxReplyBytes = 64 * 1024 * 1024;
+    qint64 m_maxReplyBytes = ReplyLimits::TEXT;
     std::vector<QPointer<HttpCall>> m_calls;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/core/UncaughtError.h"
 #include "platform/net/ContentCache.h"
 #include "platform/net/HttpCall.h"
+#include "platform/net/ReplyLimits.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -66,6 +67,7 @@ void ImageLoader::load(const QUrl& url)
 
     HttpCall::Options options;
     options.timeout = m_timeout;
+    options.maxReplyBytes = ReplyLimits::IMAGE;
     auto* call = new HttpCall(QNetworkRequest(url), "GET", {}, options);
     m_call = call;
     connect(call, &HttpCall::succeeded, this, [this, call, key](const QByteArray& body) {
