@@ -1,6 +1,8 @@
 #include "platform/amf3/Value.h"
 #include "platform/store/PersistentStore.h"
 
+#include "ProcessMemory.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -267,6 +269,78 @@ private slots:
         QVERIFY(!reopened.loadFailed());
         QCOMPARE(reopened.keys(), QStringList{QStringLiteral("soundOn")});
         QVERIFY(reopened.get(QStringLiteral("soundOn")).toBool());
+    }
+
+    void largeValuesAreReadWhenAskedForAndNotKept()
+    {
+        // 48 stored recordings of 1 MB each and the small values beside them.
+        constexpr int Count = 48;
+        const auto big = [](int n) {
+            return Value(
+                Object{{QStringLiteral("bytes"), QByteArray(1024 * 1024, char('a' + n % 26))}});
+        };
+        {
+            PersistentStore store(path());
+            for (int n = 0; n < Count; ++n) {
+                store.set(keyName(n), big(n));
+                QVERIFY(store.save()); // one at a time, as favourites are added
+            }
+            store.set(QStringLiteral("level"), QStringLiteral("LEVEL_ALL"));
+            QVERIFY(store.save());
+        }
+        const qint64 before = testsupport::ProcessMemory::residentBytes();
+        PersistentStore store(path());
+        QVERIFY(store.load());
+        QCOMPARE(store.keys().size(), Count + 1);
+        QCOMPARE(store.get(QStringLiteral("level")).toString(), QStringLiteral("LEVEL_ALL"));
+        const qint64 loaded = testsupport::ProcessMemory::residentBytes() - before;
+        QVERIFY2(loaded < 16 * 1024 * 1024, qPrintable(QString::number(loaded)));
+        // Each is read whole when asked for.
+        for (int n = 0; n < Count; n += 7)
+            QVERIFY2(store.get(keyName(n)) == big(n), qPrintable(keyName(n)));
+        QVERIFY(store.has(keyName(Count - 1)));
+        QVERIFY(!store.has(keyName(Count)));
+    }
+
+    void aLargeValueThatDoesNotDecodeIsAnErrorOfItsOwnRead()
+    {
+        {
+            PersistentStore store(path());
+            store.set(QStringLiteral("favorites"), Array{QStringLiteral("A")});
+            store.set(QStringLiteral("A"), recording(QStringLiteral("a")));
+            QVERIFY(store.save());
+        }
+        withDatabase(path(), [](QSqlQuery& query) {
+            // Still long, but no longer AMF3: a list of more entries than it holds.
+            QVERIFY(query.prepare(QStringLiteral("UPDATE entries SET value = ? WHERE key = 'A'")));
+            query.addBindValue(QByteArray("\x09\x7f\xff\xff", 4) + QByteArray(200000, '\0'));
+            QVERIFY(query.exec());
+        });
+        PersistentStore store(path());
+        QVERIFY(store.load());
+        QVERIFY(!store.loadFailed());
+        QVERIFY(store.has(QStringLiteral("A")));
+        QVERIFY(!store.read(QStringLiteral("A")).ok());
+        QVERIFY(store.get(QStringLiteral("A")).isUndefined());
+        QVERIFY(store.get(QStringLiteral("favorites")) == Value(Array{QStringLiteral("A")}));
+    }
+
+    void moveKeepsTheStoredBytesUnderTheNewKey()
+    {
+        {
+            PersistentStore store(path());
+            store.set(QStringLiteral("favorites"), recording(QStringLiteral("list")));
+            store.set(QStringLiteral("aside"), 1);
+            QVERIFY(store.save());
+        }
+        PersistentStore store(path());
+        store.move(QStringLiteral("favorites"), QStringLiteral("aside"));
+        store.set(QStringLiteral("favorites"), Array{});
+        QVERIFY(!store.has(QStringLiteral("missing")));
+        QVERIFY(store.save());
+        PersistentStore reopened(path());
+        QVERIFY(reopened.get(QStringLiteral("aside")) == recording(QStringLiteral("list")));
+        QVERIFY(reopened.get(QStringLiteral("favorites")) == Value(Array{}));
     }
 
     void sharedStoreCanBeInjected()

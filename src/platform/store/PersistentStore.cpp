@@ -93,6 +93,7 @@ Result<void> PersistentStore::load()
         return read;
 
     m_loadFailed = true;
+    m_keys.clear();
     m_values.clear();
     close();
     m_movedAsidePath = moveAside();
@@ -129,14 +130,23 @@ Result<void> PersistentStore::openAndRead()
         return failure(QStringLiteral("the database holds no store"));
 
     // Everything is read and decoded before anything is written, so that a damaged file is
-    // moved aside exactly as it was found.
+    // moved aside exactly as it was found. Large values are only counted here: length() of a
+    // blob does not read it.
+    QSet<QString> keys;
     QHash<QString, amf3::Value> values;
     if (!tables.isEmpty()) {
         query.setForwardOnly(true);
-        if (!query.exec(QStringLiteral("SELECT key, value FROM entries")))
+        if (!query.prepare(QStringLiteral("SELECT key, CASE WHEN length(value) <= ? THEN value "
+                                          "END FROM entries")))
+            return failure(describe(query.lastError()));
+        query.addBindValue(qint64(RESIDENT_BYTES));
+        if (!query.exec())
             return failure(describe(query.lastError()));
         while (query.next()) {
             const QString key = query.value(0).toString();
+            keys.insert(key);
+            if (query.isNull(1))
+                continue;
             Result<amf3::Value> value = amf3::Reader::decode(query.value(1).toByteArray());
             if (!value)
                 return failure(QStringLiteral("the value of \"%1\" does not decode: %2")
@@ -159,6 +169,7 @@ Result<void> PersistentStore::openAndRead()
                                    ") WITHOUT ROWID")))
         return failure(describe(query.lastError()));
 
+    m_keys = std::move(keys);
     m_values = std::move(values);
     m_writable = true;
     return {};
@@ -168,6 +179,7 @@ Result<void> PersistentStore::openFresh()
 {
     const Result<void> opened = openAndRead();
     if (!opened) {
+        m_keys.clear();
         m_values.clear();
         close();
     }
@@ -213,19 +225,53 @@ void PersistentStore::ensureLoaded() const
 bool PersistentStore::has(const QString& key) const
 {
     ensureLoaded();
-    return m_values.contains(key);
+    return m_keys.contains(key);
 }
 
 amf3::Value PersistentStore::get(const QString& key) const
 {
+    Result<amf3::Value> value = read(key);
+    return value ? std::move(value).value() : amf3::Value();
+}
+
+Result<amf3::Value> PersistentStore::read(const QString& key) const
+{
     ensureLoaded();
-    return m_values.value(key);
+    if (!m_keys.contains(key))
+        return amf3::Value();
+    const auto held = m_values.constFind(key);
+    if (held != m_values.cend())
+        return *held;
+    return readRow(key);
+}
+
+Result<amf3::Value> PersistentStore::readRow(const QString& key) const
+{
+    if (!m_writable)
+        return Result<amf3::Value>::failure(QStringLiteral("the store is not open"));
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("SELECT value FROM entries WHERE key = ?")))
+        return Result<amf3::Value>::failure(describe(query.lastError()));
+    query.addBindValue(key);
+    if (!query.exec())
+        return Result<amf3::Value>::failure(describe(query.lastError()));
+    if (!query.next())
+        return amf3::Value();
+    Result<amf3::Value> value = amf3::Reader::decode(query.value(0).toByteArray());
+    if (!value) {
+        qWarning("The stored value of \"%s\" does not decode: %s", qPrintable(key),
+                 qPrintable(value.error()));
+        return Result<amf3::Value>::failure(
+            QStringLiteral("the value of \"%1\" does not decode: %2").arg(key, value.error()));
+    }
+    return value;
 }
 
 QStringList PersistentStore::keys() const
 {
     ensureLoaded();
-    QStringList list = m_values.keys();
+    QStringList list(m_keys.cbegin(), m_keys.cend());
     list.sort();
     return list;
 }
@@ -233,6 +279,7 @@ QStringList PersistentStore::keys() const
 void PersistentStore::set(const QString& key, const amf3::Value& value)
 {
     ensureLoaded();
+    m_keys.insert(key);
     m_values.insert(key, value);
     m_pending[key] = value;
 }
@@ -240,8 +287,32 @@ void PersistentStore::set(const QString& key, const amf3::Value& value)
 void PersistentStore::remove(const QString& key)
 {
     ensureLoaded();
+    m_keys.remove(key);
     m_values.remove(key);
     m_pending[key] = std::nullopt;
+}
+
+void PersistentStore::move(const QString& from, const QString& to)
+{
+    ensureLoaded();
+    if (from == to || !m_keys.contains(from))
+        return;
+    // What is pending under `from` goes with it; what was pending under `to` is replaced.
+    m_pending.erase(to);
+    m_values.remove(to);
+    m_keys.insert(to);
+    const auto pending = m_pending.find(from);
+    if (pending != m_pending.end()) {
+        m_pending[to] = pending->second;
+        m_pending.erase(pending);
+    }
+    const auto held = m_values.constFind(from);
+    if (held != m_values.cend()) {
+        m_values.insert(to, *held);
+        m_values.remove(from);
+    }
+    m_keys.remove(from);
+    m_moves.emplace_back(from, to);
 }
 
 void PersistentStore::setRowWrittenHook(std::function<void(qsizetype)> hook)
@@ -252,7 +323,7 @@ void PersistentStore::setRowWrittenHook(std::function<void(qsizetype)> hook)
 Result<void> PersistentStore::save()
 {
     ensureLoaded();
-    if (m_pending.empty())
+    if (m_pending.empty() && m_moves.empty())
         return {};
     if (!m_writable)
         return failure(QStringLiteral("the store cannot be written"));
@@ -280,13 +351,26 @@ Result<void> PersistentStore::save()
         return failure(describe(db.lastError()));
     QSqlQuery upsert(db);
     QSqlQuery erase(db);
+    QSqlQuery rename(db);
     bool prepared = upsert.prepare(QStringLiteral(
                         "INSERT OR REPLACE INTO entries (key, value) VALUES (?, ?)")) &&
-                    erase.prepare(QStringLiteral("DELETE FROM entries WHERE key = ?"));
+                    erase.prepare(QStringLiteral("DELETE FROM entries WHERE key = ?")) &&
+                    rename.prepare(QStringLiteral("UPDATE entries SET key = ? WHERE key = ?"));
     if (!prepared) {
-        const QString message = describe(upsert.lastError()) + describe(erase.lastError());
+        const QString message = describe(upsert.lastError()) + describe(erase.lastError()) +
+                                describe(rename.lastError());
         db.rollback();
         return failure(message);
+    }
+    for (const auto& [from, to] : m_moves) {
+        erase.bindValue(0, to);
+        rename.bindValue(0, to);
+        rename.bindValue(1, from);
+        if (!erase.exec() || !rename.exec()) {
+            const QString message = describe(erase.lastError()) + describe(rename.lastError());
+            db.rollback();
+            return failure(message);
+        }
     }
     qsizetype written = 0;
     for (const Row& row : rows) {
@@ -308,7 +392,13 @@ Result<void> PersistentStore::save()
         db.rollback();
         return failure(message);
     }
+    // Once on disk, large values are read again when asked for rather than kept.
+    for (const Row& row : rows) {
+        if (row.bytes && row.bytes->size() > RESIDENT_BYTES)
+            m_values.remove(row.key);
+    }
     m_pending.clear();
+    m_moves.clear();
     return {};
 }
 
