@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace browse {
@@ -141,7 +142,14 @@ void FavoritesManager::init()
     if (!m_store.load() || m_store.loadFailed()) {
         return;
     }
-    const amf3::Value stored = m_store.get(FAVORITES_KEY);
+    platform::core::Result<amf3::Value> read = m_store.read(FAVORITES_KEY);
+    if (!read) {
+        // Stored, but it does not decode: kept as it is until the next list is stored.
+        m_undecodableFavorites = true;
+        m_favoritesUnreadable = true;
+        return;
+    }
+    const amf3::Value stored = std::move(read).value();
     if (stored.isNothing()) {
         m_favorites = QList<OutputPtr>();
         loadOfflineFavorites();
@@ -172,7 +180,7 @@ bool FavoritesManager::save()
 
 void FavoritesManager::keepUnreadableFavorites()
 {
-    if (!m_unreadableFavorites) {
+    if (!m_unreadableFavorites && !m_undecodableFavorites) {
         return;
     }
     const QString stamp =
@@ -181,8 +189,13 @@ void FavoritesManager::keepUnreadableFavorites()
     for (int n = 2; m_store.has(key); ++n) {
         key = FAVORITES_KEY + UNREADABLE_SUFFIX + stamp + QStringLiteral("-%1").arg(n);
     }
-    m_store.set(key, *m_unreadableFavorites);
-    m_unreadableFavorites.reset();
+    if (m_undecodableFavorites) {
+        m_store.move(FAVORITES_KEY, key);
+        m_undecodableFavorites = false;
+    } else {
+        m_store.set(key, *m_unreadableFavorites);
+        m_unreadableFavorites.reset();
+    }
 }
 
 bool FavoritesManager::setFavorites(const QList<OutputPtr>& favorites)
@@ -191,6 +204,37 @@ bool FavoritesManager::setFavorites(const QList<OutputPtr>& favorites)
     // Written in the same save as the new list, so the old value is never simply gone.
     keepUnreadableFavorites();
     m_store.set(FAVORITES_KEY, toStored(favorites));
+    return save();
+}
+
+bool FavoritesManager::addFavorite(const OutputPtr& record, const std::optional<TutorialCopy>& copy)
+{
+    if (!m_favorites || !record) {
+        return false;
+    }
+    // The copy and the list reach the store in one transaction.
+    if (copy) {
+        putCopy(*record, *copy);
+    }
+    m_favorites->append(record);
+    m_store.set(FAVORITES_KEY, toStored(*m_favorites));
+    return save();
+}
+
+bool FavoritesManager::removeFavorite(const Output& record)
+{
+    if (!m_favorites) {
+        return false;
+    }
+    const std::optional<QString> id = record.video_id();
+    const auto found =
+        std::find_if(m_favorites->begin(), m_favorites->end(),
+                     [&](const OutputPtr& entry) { return entry && entry->video_id() == id; });
+    if (found != m_favorites->end()) {
+        m_favorites->erase(found);
+    }
+    m_store.set(FAVORITES_KEY, toStored(*m_favorites));
+    dropCopy(record);
     return save();
 }
 
@@ -288,31 +332,47 @@ std::optional<QImage> FavoritesManager::thumbnailImage(const amf3::Value& stored
     return image;
 }
 
-bool FavoritesManager::storeCopy(const Output& record, const QString& member,
-                                 const amf3::Value& recording, const QImage& thumbnail)
+bool FavoritesManager::putCopy(const Output& record, const TutorialCopy& copy)
 {
     const std::optional<QString> id = videoIdOf(record);
-    std::optional<amf3::Value> thumbnailData = thumbnailObject(thumbnail);
+    std::optional<amf3::Value> thumbnailData = thumbnailObject(copy.thumbnail);
     if (!id || !thumbnailData) {
         return false;
     }
-    amf3::Object copy;
-    copy.insert(member, recording);
-    copy.insert(THUMBNAIL_BITMAP_DATA, std::move(*thumbnailData));
-    m_store.set(*id, amf3::Value(std::move(copy)));
-    return save();
+    amf3::Object stored;
+    if (const QByteArray* bytes = std::get_if<QByteArray>(&copy.recording)) {
+        stored.insert(BYTES, *bytes);
+    } else {
+        stored.insert(STR, std::get<QString>(copy.recording));
+    }
+    stored.insert(THUMBNAIL_BITMAP_DATA, std::move(*thumbnailData));
+    if (copy.thumbnailFromCanvas) {
+        stored.insert(THUMBNAIL_FROM_CANVAS_MEMBER, true);
+    }
+    m_store.set(*id, amf3::Value(std::move(stored)));
+    return true;
+}
+
+bool FavoritesManager::saveCopy(const Output& record, const TutorialCopy& copy)
+{
+    return putCopy(record, copy) && save();
 }
 
 bool FavoritesManager::saveTutorial(const Output& record, const QByteArray& bytes,
                                     const QImage& thumbnail)
 {
-    return storeCopy(record, BYTES, bytes, thumbnail);
+    return saveCopy(record, TutorialCopy{bytes, thumbnail});
 }
 
 bool FavoritesManager::saveTutorialOld(const Output& record, const QString& str,
                                        const QImage& thumbnail)
 {
-    return storeCopy(record, STR, str, thumbnail);
+    return saveCopy(record, TutorialCopy{str, thumbnail});
+}
+
+bool FavoritesManager::isThumbnailFromCanvas(const amf3::Value& storedCopy)
+{
+    return storedCopy[THUMBNAIL_FROM_CANVAS_MEMBER].toBool();
 }
 
 std::optional<amf3::Value> FavoritesManager::loadTutorial(const QString& videoId) const
@@ -341,19 +401,27 @@ std::optional<amf3::Value> FavoritesManager::loadTutorial(const QString& videoId
 
 bool FavoritesManager::deleteTutorial(const Output& record)
 {
+    if (!videoIdOf(record)) {
+        return false;
+    }
+    dropCopy(record);
+    return save();
+}
+
+void FavoritesManager::dropCopy(const Output& record)
+{
     const std::optional<QString> id = videoIdOf(record);
     if (!id) {
-        return false;
+        return;
     }
     if (m_favorites) {
         for (const OutputPtr& favorite : *m_favorites) {
             if (favorite && favorite->video_id() == id) {
-                return true; // still a favourite: its copy stays
+                return; // still a favourite: its copy stays
             }
         }
     }
     m_store.set(*id, amf3::Value::null());
-    return save();
 }
 
 void FavoritesManager::saveArrBrush(const QStringList& arrBrush)

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <variant>
 
 namespace platform::store {
 class PersistentStore;
@@ -22,6 +23,16 @@ class Output;
 
 namespace browse {
 
+// What a favourite keeps so that it plays offline, on its way into the store.
+struct TutorialCopy {
+    // The recording: the bytes of a "dra" one, the text of a "txt" one.
+    std::variant<QByteArray, QString> recording;
+    QImage thumbnail;
+    // The thumbnail is a picture of the drawing, made because the tutorial's own did not
+    // arrive; the tutorial's own replaces it once it does.
+    bool thumbnailFromCanvas = false;
+};
+
 // The user's favourite tutorials and, per favourite, a stored copy of its recording and
 // thumbnail, so that favourites list and play without a network. Everything lives in the
 // app's one persistent store beside the settings:
@@ -29,9 +40,15 @@ namespace browse {
 //   "offlineTutorialsAdded"  "1" once the built-in favourites were merged in
 //   "arrBrush"               the first brush list (texts), written once
 //   <video_id>               that tutorial's stored copy, null once deleted
-// A stored copy is an object {bytes | str, thumbnailBitmapData: {byteArray, width, height}};
-// byteArray holds every pixel row by row from the top left, four bytes a pixel: alpha, red,
-// green, blue, not premultiplied.
+// A stored copy is an object {bytes | str, thumbnailBitmapData: {byteArray, width, height}},
+// with thumbnailFromCanvas: true when its thumbnail was made from the drawing; byteArray holds
+// every pixel row by row from the top left, four bytes a pixel: alpha, red, green, blue, not
+// premultiplied. The store reads a copy from disk each time it is asked for.
+//
+// A favourite and its copy go into the store in one save (addFavorite, removeFavorite), so
+// that a crash never leaves a favourite listed with a copy half there, nor a copy that belongs
+// to no favourite. A favourite may still be listed without a copy (its recording or thumbnail
+// had not arrived); it then plays from the web, and its copy is stored once they have.
 // The built-in favourites ship read-only in the application folder as AMF3 files.
 class FavoritesManager final : public QObject {
     Q_OBJECT
@@ -47,6 +64,8 @@ public:
     // Members of a stored copy holding its recording.
     static inline const QString BYTES_MEMBER = QStringLiteral("bytes");
     static inline const QString STR_MEMBER = QStringLiteral("str");
+    static inline const QString THUMBNAIL_FROM_CANVAS_MEMBER =
+        QStringLiteral("thumbnailFromCanvas");
     static inline const QString OFFLINE_FOLDER = QStringLiteral("assets/offline/");
     static inline const QString OFFLINE_EXTENSION = QStringLiteral(".fav");
     // Thumbnails larger than this on either side are neither stored nor rebuilt.
@@ -74,6 +93,14 @@ public:
     const std::optional<QList<catalogue::OutputPtr>>& favorites() const { return m_favorites; }
     // Holds the list, stores it under "favorites" and saves. False when the save failed.
     bool setFavorites(const QList<catalogue::OutputPtr>& favorites);
+    // Appends the record to the favourites and stores its copy (when one is given and can be
+    // stored, see saveTutorial) in the same save. False, and nothing changes, when there is no
+    // favourites list; false when the save failed (the change stays pending for the next).
+    bool addFavorite(const catalogue::OutputPtr& record, const std::optional<TutorialCopy>& copy);
+    // Takes the first favourite with the record's video_id out of the list and drops its copy
+    // (unless another favourite with that id remains) in the same save. With no such favourite
+    // the list is stored unchanged and the copy still dropped. False as for addFavorite.
+    bool removeFavorite(const catalogue::Output& record);
 
     // Stores the copy {bytes, thumbnail} (a "dra" recording) or {str, thumbnail} (a "txt"
     // recording) under the record's video_id, replacing any earlier copy, and saves. Nothing
@@ -83,6 +110,8 @@ public:
                       const QImage& thumbnail);
     bool saveTutorialOld(const catalogue::Output& record, const QString& str,
                          const QImage& thumbnail);
+    // Stores the copy as saveTutorial and saveTutorialOld do.
+    bool saveCopy(const catalogue::Output& record, const TutorialCopy& copy);
     // The stored copy, else the built-in copy of a built-in id (read afresh each time), else
     // none. Only objects count as copies.
     std::optional<platform::amf3::Value> loadTutorial(const QString& videoId) const;
@@ -102,18 +131,22 @@ public:
     static std::optional<QImage> thumbnailImage(const platform::amf3::Value& storedCopy);
     // The stored form of an image: {byteArray, width, height}.
     static std::optional<platform::amf3::Value> thumbnailObject(const QImage& image);
+    // True when the copy's thumbnail was made from the drawing.
+    static bool isThumbnailFromCanvas(const platform::amf3::Value& storedCopy);
 
-    // True when the start-up found a "favorites" value that is no list. It stays in the
-    // store and is kept aside under its own key by the next setFavorites, so the app can tell
-    // the user (UNREADABLE_MESSAGE) without any favourite being lost.
+    // True when the start-up found a "favorites" value that is no list or does not decode. It
+    // stays in the store and is kept aside under its own key by the next setFavorites, so the
+    // app can tell the user (UNREADABLE_MESSAGE) without any favourite being lost.
     bool favoritesUnreadable() const { return m_favoritesUnreadable; }
     static inline const QString UNREADABLE_MESSAGE =
         QStringLiteral("Your favorites could not be read. They were kept aside unchanged.");
 
 private:
     void init();
-    bool storeCopy(const catalogue::Output& record, const QString& member,
-                   const platform::amf3::Value& recording, const QImage& thumbnail);
+    // Puts the copy under the record's id, unsaved; false when it cannot be stored.
+    bool putCopy(const catalogue::Output& record, const TutorialCopy& copy);
+    // Puts null under the record's id, unsaved, unless a favourite with that id remains.
+    void dropCopy(const catalogue::Output& record);
     std::optional<platform::amf3::Value> readOfflineFile(const QString& relativePath) const;
     void keepUnreadableFavorites();
     bool save();
@@ -123,6 +156,8 @@ private:
     std::optional<QList<catalogue::OutputPtr>> m_favorites;
     // The unreadable "favorites" value found at start-up, until it was kept aside.
     std::optional<platform::amf3::Value> m_unreadableFavorites;
+    // The "favorites" value does not decode: it is kept aside as it is stored.
+    bool m_undecodableFavorites = false;
     bool m_favoritesUnreadable = false;
 };
 

@@ -493,6 +493,117 @@ private slots:
         QCOMPARE(describe(onDisk("A")), QStringLiteral("null"));
     }
 
+    void aFavouriteAndItsCopyGoInOneSave()
+    {
+        PersistentStore store(storePath());
+        FavoritesManager manager(store, appDir());
+        QVERIFY(manager.setFavorites(records({"B"})));
+        QList<qsizetype> rows;
+        store.setRowWrittenHook([&rows](qsizetype written) { rows << written; });
+
+        const OutputPtr a = record(QStringLiteral("A"));
+        QVERIFY(manager.addFavorite(
+            a, browse::TutorialCopy{QByteArray("dra bytes"), pixels(2, 2, 0xff102030), true}));
+        QCOMPARE(rows, QList<qsizetype>({1, 2})); // one transaction of two rows
+        QCOMPARE(idsOf(*manager.favorites()), QStringList({"B", "A"}));
+        QCOMPARE(describe(onDisk("favorites")), QStringLiteral("list:B,A"));
+        QCOMPARE(describe(onDisk("A")),
+                 QStringLiteral("object:bytes,thumbnailBitmapData,thumbnailFromCanvas"));
+        QVERIFY(FavoritesManager::isThumbnailFromCanvas(*manager.loadTutorial("A")));
+
+        // Without a copy (its recording has not arrived) the favourite is listed alone.
+        rows.clear();
+        QVERIFY(manager.addFavorite(record(QStringLiteral("C")), std::nullopt));
+        QCOMPARE(rows, QList<qsizetype>({1}));
+        QCOMPARE(describe(onDisk("C")), QStringLiteral("absent"));
+        // A copy made later keeps the tutorial's own thumbnail.
+        QVERIFY(manager.saveCopy(
+            *record(QStringLiteral("C")),
+            browse::TutorialCopy{QStringLiteral("text"), pixels(1, 1, 0xff0000ff)}));
+        QCOMPARE(describe(onDisk("C")), QStringLiteral("object:str,thumbnailBitmapData"));
+        QVERIFY(!FavoritesManager::isThumbnailFromCanvas(*manager.loadTutorial("C")));
+
+        rows.clear();
+        QVERIFY(manager.removeFavorite(*a));
+        QCOMPARE(rows, QList<qsizetype>({1, 2}));
+        QCOMPARE(describe(onDisk("favorites")), QStringLiteral("list:B,C"));
+        QCOMPARE(describe(onDisk("A")), QStringLiteral("null"));
+    }
+
+    void removingAFavouriteKeepsTheCopyWhileTheIdIsStillListed()
+    {
+        PersistentStore store(storePath());
+        FavoritesManager manager(store, appDir());
+        const QList<OutputPtr> list = records({"A", "B", "A"});
+        QVERIFY(manager.setFavorites(list));
+        QVERIFY(manager.saveTutorial(*list[0], "copy of A", pixels(1, 1, 0xff000000)));
+        QVERIFY(manager.removeFavorite(*list[2]));
+        QCOMPARE(idsOf(*manager.favorites()), QStringList({"B", "A"}));
+        QVERIFY(manager.loadTutorial("A"));
+        QVERIFY(manager.removeFavorite(*list[0]));
+        QCOMPARE(idsOf(*manager.favorites()), QStringList({"B"}));
+        QCOMPARE(describe(onDisk("A")), QStringLiteral("null"));
+        // A record that is not listed: the list stays, its copy still goes.
+        QVERIFY(manager.saveTutorial(*record("Z"), "copy of Z", pixels(1, 1, 0xff000000)));
+        QVERIFY(manager.removeFavorite(*record("Z")));
+        QCOMPARE(describe(onDisk("favorites")), QStringLiteral("list:B"));
+        QCOMPARE(describe(onDisk("Z")), QStringLiteral("null"));
+    }
+
+    void withoutAFavouritesListNothingIsAddedOrRemoved()
+    {
+        seed({{FavoritesManager::FAVORITES_KEY, Value(Object{{"video_id", "A"}})}});
+        PersistentStore store(storePath());
+        FavoritesManager manager(store, appDir());
+        QVERIFY(!manager.favorites());
+        QVERIFY(!manager.addFavorite(record("N"), std::nullopt));
+        QVERIFY(!manager.removeFavorite(*record("A")));
+        QVERIFY(!manager.favorites());
+        QCOMPARE(describe(onDisk("favorites")), QStringLiteral("object:video_id"));
+    }
+
+    void aLongFavouritesListThatDoesNotDecodeIsKeptAsItIs()
+    {
+        // Longer than what the store keeps in memory, so it is only read when asked for.
+        const QByteArray undecodable =
+            QByteArray("\x09\x7f\xff\xff", 4) + QByteArray(PersistentStore::RESIDENT_BYTES, 'x');
+        seed({{QStringLiteral("level"), Value("LEVEL_ALL")}});
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "damage");
+            db.setDatabaseName(storePath());
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.prepare("INSERT INTO entries (key, value) VALUES ('favorites', ?)"));
+            query.addBindValue(undecodable);
+            QVERIFY(query.exec());
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("damage");
+        {
+            PersistentStore store(storePath());
+            FavoritesManager manager(store, appDir());
+            QVERIFY(!store.loadFailed());
+            QVERIFY(manager.favoritesUnreadable());
+            QVERIFY(!manager.favorites());
+            QVERIFY(manager.setFavorites(records({"N"})));
+        }
+        QByteArray aside;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "check");
+            db.setDatabaseName(storePath());
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(
+                query.exec("SELECT value FROM entries WHERE key LIKE 'favorites.unreadable-%'"));
+            QVERIFY(query.next());
+            aside = query.value(0).toByteArray();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("check");
+        QCOMPARE(aside, undecodable);
+        QCOMPARE(describe(onDisk("favorites")), QStringLiteral("list:N"));
+    }
+
     void anIdThatIsAnAppKeyIsRefused_data()
     {
         QTest::addColumn<QString>("id");
