@@ -331,6 +331,11 @@ void TutorialView::dropLoads()
     ++m_load;
     // What is held from here on belongs to the next load's tutorial.
     m_saveObj.reset();
+    m_thumbnailState = ThumbnailState::Waiting;
+    m_firstRenderDone = false;
+    m_storedThumbnail.reset();
+    m_storedThumbnailFromCanvas = false;
+    m_copyState = CopyState::Unknown;
     if (m_txtReader) {
         m_txtReader->stop();
     }
@@ -376,32 +381,40 @@ void TutorialView::loadSavedTutorial()
 {
     dropLoads();
     const QString videoId = text(m_tutorialObj->video_id());
-    const auto copy = browse::FavoritesManager::getInstance().loadTutorial(videoId);
-    if (!copy) {
+    const QString xmlFile = text(m_tutorialObj->xml_file());
+    auto copy = browse::FavoritesManager::getInstance().loadTutorial(videoId);
+    // A copy without the recording its ending calls for is as good as none.
+    const auto bytes = copy ? storedBytes(*copy) : std::nullopt;
+    const auto str = copy ? storedStr(*copy) : std::nullopt;
+    const bool dra = xmlFile.endsWith(QLatin1String(".dra"));
+    const bool txt = xmlFile.endsWith(QLatin1String(".txt"));
+    if (!copy || (dra && !bytes) || (txt && !str)) {
+        if (!TutorialApplication::internetConnected()) {
+            // Listed, but its copy never reached the store: only the web has it.
+            setBusyIndicatorVisible(false);
+            shell::AlertDialog::showDialog(NOT_SAVED_OFFLINE_MESSAGE);
+            emit loadFailed(QStringLiteral("no stored copy to play offline"));
+            return;
+        }
         init();
         return;
     }
+    // No thumbnail is loaded on this path: the copy's own stays with the favourite.
+    m_thumbnailState = ThumbnailState::Failed;
+    m_storedThumbnail = browse::FavoritesManager::thumbnailImage(*copy);
+    m_storedThumbnailFromCanvas = browse::FavoritesManager::isThumbnailFromCanvas(*copy);
+    m_copyState = m_storedThumbnailFromCanvas || !m_storedThumbnail ? CopyState::FromCanvas
+                                                                    : CopyState::Whole;
     m_arrBrush = browse::FavoritesManager::getInstance().getArrBrush().value_or(QStringList());
     m_tutorial->createTypeBrush(m_arrBrush);
     makeCorrectionToTutorialSize();
 
-    const QString xmlFile = text(m_tutorialObj->xml_file());
-    if (xmlFile.endsWith(QLatin1String(".dra"))) {
+    if (dra) {
         m_fileType = DraReader::FILE_TYPE;
-        const auto bytes = storedBytes(*copy);
-        if (!bytes) {
-            fail(QStringLiteral("the stored copy holds no recording bytes"));
-            return;
-        }
         setBusyIndicatorVisible(true);
         processBytes(*bytes);
-    } else if (xmlFile.endsWith(QLatin1String(".txt"))) {
+    } else if (txt) {
         m_fileType = TxtReader::FILE_TYPE;
-        const auto str = storedStr(*copy);
-        if (!str) {
-            fail(QStringLiteral("the stored copy holds no recording text"));
-            return;
-        }
         setBusyIndicatorVisible(true);
         processStr(*str);
     }
@@ -559,6 +572,7 @@ void TutorialView::handOver(DecodedRecording recording)
 {
     m_tutorialLoaded = true;
     m_recordingVideoId = m_tutorialObj->video_id();
+    m_firstRenderDone = false;
     m_tutorial->initXML(recording.width, recording.height, std::move(recording.arrTool),
                         std::move(recording.arrDraw), std::move(recording.arrTimeTool),
                         std::move(recording.arrPoint), m_type, recording.fileType);
@@ -585,6 +599,8 @@ void TutorialView::saveThumbnailData()
 {
     const QString path = text(m_tutorialObj->image_path());
     if (path.isEmpty()) {
+        m_thumbnailState = ThumbnailState::Failed;
+        completeFavoriteCopy();
         return;
     }
     const quint64 load = m_load;
@@ -596,7 +612,16 @@ void TutorialView::saveThumbnailData()
                     return;
                 }
                 m_saveObj = image;
+                m_thumbnailState = ThumbnailState::Arrived;
                 record->setProperty(THUMBNAIL_BITMAP, image);
+                completeFavoriteCopy();
+            });
+    connect(m_thumbnailLoader, &platform::net::ImageLoader::failed, this,
+            [this, load, record](const QString&) {
+                if (!isCurrent(load) || record != m_tutorialObj) {
+                    return;
+                }
+                m_thumbnailState = ThumbnailState::Failed;
                 completeFavoriteCopy();
             });
     m_thumbnailLoader->load(QUrl(path));
@@ -636,73 +661,96 @@ void TutorialView::onFavorite()
         shell::AlertDialog::showDialog(browse::FavoritesManager::UNREADABLE_MESSAGE);
         return;
     }
-    QList<catalogue::OutputPtr> list = *manager.favorites();
     checkFavorited();
     if (!m_isFavorited) {
-        list.append(m_tutorialObj);
-        manager.setFavorites(list);
-        saveTutorial();
+        // With its copy when the recording and the thumbnail are both here, in one save;
+        // otherwise listed now and the copy stored once they are.
+        const std::optional<browse::TutorialCopy> copy = copyForFavorite();
+        if (manager.addFavorite(m_tutorialObj, copy) && copy) {
+            m_copyState = copy->thumbnailFromCanvas ? CopyState::FromCanvas : CopyState::Whole;
+        }
         checkFavorited();
         DeviceServices::analytics().logEvent(
             FAVORITED_EVENT, {{VIDEO_ID_PARAMETER, text(m_tutorialObj->video_id())}});
         return;
     }
-    const auto videoId = m_tutorialObj->video_id();
-    const auto found = std::find_if(list.begin(), list.end(), [&](const auto& record) {
-        return record && record->video_id() == videoId;
-    });
-    if (found != list.end()) {
-        list.erase(found);
-        manager.setFavorites(list);
-        manager.deleteTutorial(*m_tutorialObj);
-        m_favoritedImage->setVisible(false);
-        m_isFavorited = false;
+    manager.removeFavorite(*m_tutorialObj);
+    m_favoritedImage->setVisible(false);
+    m_isFavorited = false;
+    m_copyState = CopyState::Unknown;
+}
+
+std::optional<browse::TutorialCopy> TutorialView::copyForFavorite() const
+{
+    // Only the recording of this very tutorial may go with it.
+    if (!m_tutorialObj || !m_recordingVideoId || m_recordingVideoId != m_tutorialObj->video_id()) {
+        return std::nullopt;
     }
+    browse::TutorialCopy copy;
+    const QString xmlFile = text(m_tutorialObj->xml_file());
+    if (xmlFile.endsWith(QLatin1String(".dra")) && !m_currentByteArray.isEmpty()) {
+        copy.recording = m_currentByteArray;
+    } else if (xmlFile.endsWith(QLatin1String(".txt"))) {
+        copy.recording = m_currentStr;
+    } else {
+        return std::nullopt;
+    }
+    if (m_saveObj && !m_saveObj->isNull()) {
+        copy.thumbnail = *m_saveObj;
+    } else if (m_storedThumbnail) {
+        copy.thumbnail = *m_storedThumbnail;
+        copy.thumbnailFromCanvas = m_storedThumbnailFromCanvas;
+    } else if (m_thumbnailState == ThumbnailState::Failed && m_firstRenderDone && m_tutorial) {
+        // The tutorial's own thumbnail will not come: the finished drawing stands in for it.
+        const QImage canvas = m_tutorial->renderCanvas();
+        if (canvas.isNull()) {
+            return std::nullopt;
+        }
+        copy.thumbnail = canvas
+                             .scaledToWidth(std::min(CANVAS_THUMBNAIL_WIDTH, canvas.width()),
+                                            Qt::SmoothTransformation)
+                             .convertToFormat(QImage::Format_ARGB32);
+        copy.thumbnailFromCanvas = true;
+    } else {
+        return std::nullopt; // the thumbnail is still on its way
+    }
+    return copy;
 }
 
 void TutorialView::saveTutorial()
 {
-    // Only the recording of this very tutorial may go with it.
-    if (m_recordingVideoId != m_tutorialObj->video_id()) {
-        return;
-    }
-    auto& manager = browse::FavoritesManager::getInstance();
-    const QString xmlFile = text(m_tutorialObj->xml_file());
-    if (xmlFile.endsWith(QLatin1String(".dra"))) {
-        if (!m_currentByteArray.isEmpty()) {
-            manager.saveTutorial(*m_tutorialObj, m_currentByteArray, thumbnailForCopy());
-        }
-    } else if (xmlFile.endsWith(QLatin1String(".txt"))) {
-        manager.saveTutorialOld(*m_tutorialObj, m_currentStr, thumbnailForCopy());
+    const std::optional<browse::TutorialCopy> copy = copyForFavorite();
+    if (copy && browse::FavoritesManager::getInstance().saveCopy(*m_tutorialObj, *copy)) {
+        m_copyState = copy->thumbnailFromCanvas ? CopyState::FromCanvas : CopyState::Whole;
     }
 }
 
 void TutorialView::completeFavoriteCopy()
 {
-    // A favourite added before its recording and thumbnail had both arrived gets its copy
-    // once they have.
-    if (!m_isFavorited || !m_saveObj || m_recordingVideoId != m_tutorialObj->video_id()) {
+    // A favourite listed before its recording and thumbnail had both arrived (on this screen,
+    // or in an earlier run that ended before its copy was stored) gets its copy once they
+    // have; a copy whose thumbnail is a picture of the drawing gets the tutorial's own.
+    if (!m_isFavorited || m_copyState == CopyState::Whole) {
         return;
     }
-    if (!browse::FavoritesManager::getInstance().loadTutorial(text(m_tutorialObj->video_id()))) {
-        saveTutorial();
+    const std::optional<browse::TutorialCopy> copy = copyForFavorite();
+    if (!copy || (copy->thumbnailFromCanvas && m_copyState == CopyState::FromCanvas)) {
+        return;
     }
-}
-
-QImage TutorialView::thumbnailForCopy() const
-{
-    if (m_saveObj && !m_saveObj->isNull()) {
-        return *m_saveObj;
+    if (m_copyState == CopyState::Unknown) {
+        const auto stored =
+            browse::FavoritesManager::getInstance().loadTutorial(text(m_tutorialObj->video_id()));
+        const bool playable = stored && (storedBytes(*stored) || storedStr(*stored));
+        if (playable && !browse::FavoritesManager::isThumbnailFromCanvas(*stored)) {
+            m_copyState = CopyState::Whole;
+            return;
+        }
+        if (playable && copy->thumbnailFromCanvas) {
+            m_copyState = CopyState::FromCanvas;
+            return;
+        }
     }
-    // The tutorial's own thumbnail has not arrived (or never will, on a stored copy): the
-    // drawing itself stands in for it.
-    const QImage canvas = m_tutorialWidget->tutorial().renderCanvas();
-    if (canvas.isNull()) {
-        return {};
-    }
-    return canvas
-        .scaledToWidth(std::min(CANVAS_THUMBNAIL_WIDTH, canvas.width()), Qt::SmoothTransformation)
-        .convertToFormat(QImage::Format_ARGB32);
+    saveTutorial();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -785,6 +833,12 @@ void TutorialView::tutorialEventHandler(const TutorialEvent& event)
         }
     } else if (event.type() == TutorialEvent::ON_STEP_DONE) {
         setBusyIndicatorVisible(false);
+        if (m_tutorialLoaded && !m_firstRenderDone && m_tutorial &&
+            !m_tutorial->isDrawingAtOnce()) {
+            // The canvas now shows the whole drawing, not a part of it.
+            m_firstRenderDone = true;
+            completeFavoriteCopy();
+        }
     } else if (event.type() == TutorialEvent::ON_START_PLAY_TOOL) {
         setBusyIndicatorVisible(true);
     }

@@ -19,6 +19,9 @@
 class QLabel;
 class QPushButton;
 
+namespace browse {
+struct TutorialCopy;
+}
 namespace platform::net {
 class HttpRequest;
 class ImageLoader;
@@ -64,6 +67,10 @@ public:
     static inline const QString OFFLINE_FAVORITES_MESSAGE =
         QStringLiteral("You are not connected to the internet. Cannot change favorites.");
     static inline const QString COULD_NOT_LOAD_MESSAGE = QStringLiteral("Could not load tutorial.");
+    // A favourite opened offline whose copy is not in the store.
+    static inline const QString NOT_SAVED_OFFLINE_MESSAGE =
+        QStringLiteral("This tutorial cannot be played offline. Please try again when you are "
+                       "connected to the internet.");
     static inline const QString FAVORITES_UNFAVORITE_TEXT = QStringLiteral("Add/Remove\nFavorites");
     static inline const QString FAVORITED_EVENT = QStringLiteral("favorited");
     static inline const QString OTHER_THAN_TXT_EVENT =
@@ -81,7 +88,7 @@ public:
     static constexpr double CLICK_ANIMATION_MS = 1400;
     static constexpr double SWIPE_ANIMATION_MS = 1600;
     static constexpr double FAVORITES_ANIMATION_MS = 3000;
-    // A thumbnail made from the canvas when the tutorial's own has not arrived.
+    // A thumbnail made from the canvas when the tutorial's own could not be loaded.
     static constexpr int CANVAS_THUMBNAIL_WIDTH = 200;
 
     explicit TutorialView(QWidget* parent = nullptr);
@@ -169,9 +176,9 @@ private:
     void loadSavedTutorial();
     void makeCorrectionToTutorialSize();
     void checkFavorited();
+    std::optional<browse::TutorialCopy> copyForFavorite() const;
     void saveTutorial();
     void completeFavoriteCopy();
-    QImage thumbnailForCopy() const;
 
     // Readers.
     void loadXMLBrush();
@@ -216,6 +223,18 @@ private:
     bool m_listeningPlaylist = false;
     std::optional<QImage> m_saveObj;
     std::optional<QList<catalogue::OutputPtr>> m_nextTutorials;
+
+    // Whether the tutorial's own thumbnail is still to come. A copy made without it waits for
+    // the first render to end and takes the drawing instead.
+    enum class ThumbnailState { Waiting, Arrived, Failed };
+    ThumbnailState m_thumbnailState = ThumbnailState::Waiting;
+    bool m_firstRenderDone = false;
+    // The thumbnail of the stored copy played on the saved path, which loads none.
+    std::optional<QImage> m_storedThumbnail;
+    bool m_storedThumbnailFromCanvas = false;
+    // What this screen knows the store holds for the favourite on show.
+    enum class CopyState { Unknown, FromCanvas, Whole };
+    CopyState m_copyState = CopyState::Unknown;
 
     // The load of the current activation; earlier loads' callbacks compare and stop.
     quint64 m_load = 0;

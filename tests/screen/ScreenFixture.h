@@ -146,6 +146,14 @@ inline QList<Stroke> green()
     return {{double(0x00aa00), line({40, 40}, {250, 150}, 8)}};
 }
 
+// Long enough that its first render takes several turns of the event loop.
+inline QList<Stroke> longStrokes()
+{
+    return {{double(0xff0000), line({10, 10}, {300, 30}, 900)},
+            {double(0x00aa00), line({10, 90}, {300, 110}, 900)},
+            {double(0x0000ff), line({10, 170}, {300, 190}, 900)}};
+}
+
 // A thumbnail whose first pixels are known: (0,0) = #112233, (1,0) = #445566, the rest grey.
 inline QImage thumbnail()
 {
@@ -184,6 +192,8 @@ public:
         write(QStringLiteral("site/recordings/2003.dra"), zlibStream(recordingBytes(green())));
         write(QStringLiteral("site/recordings/2003-dra"), zlibStream(recordingBytes(green())));
         write(QStringLiteral("site/recordings/2004.txt"), textRecording(green()));
+        write(QStringLiteral("site/recordings/long.dra"),
+              zlibStream(recordingBytes(longStrokes())));
         write(QStringLiteral("site/recordings/page.txt"),
               "<!DOCTYPE html><html><body>Not found</body></html>");
         write(QStringLiteral("site/recordings/corrupt.dra"), "this is no zlib stream at all");

@@ -61,6 +61,12 @@ private slots:
     void offlineFavouriteToggleChangesNothing();
     void favouriteAddedBeforeTheRecordingGetsItsCopyLater();
     void aRecordingWithoutTheDottedEndingPlaysButStoresNoCopy();
+    void aFavouriteAddedAsTheRecordingArrivesWaitsForTheThumbnail();
+    void aFavouriteWhoseThumbnailFailsTakesTheFinishedDrawing();
+    void aRealThumbnailReplacesOneMadeFromTheDrawing();
+    void turningAFavouriteOffAndOnFromItsCopyKeepsItsThumbnail();
+    void aFavouriteWithoutItsCopy_data();
+    void aFavouriteWithoutItsCopy();
     void builtInOfflineTutorialsOpenWithoutAServer();
     void theRunScriptsSampleTutorialPlays();
     void shareUsesTheDialogOrTheShareIntent();
@@ -78,6 +84,10 @@ private:
     TutorialView* push(const catalogue::OutputPtr& record, bool fromFavorites = false);
     bool waitForFirstRender(TutorialView* view);
     catalogue::OutputPtr recordFromServer(const QString& videoId);
+    // A tutorial of the long recording, with a thumbnail that loads or one that does not.
+    catalogue::OutputPtr longRecord(bool thumbnailLoads);
+    // Adds the favourite from inside the hand-over, before the thumbnail is even asked for.
+    void favouriteAtTheHandOver(TutorialView* view);
     // The server logs a request after it has answered: wait for late lines, then forget them.
     void settleServerLog();
     bool waitForDeepLinkCalls(int count);
@@ -166,6 +176,26 @@ catalogue::OutputPtr tst_TutorialView::recordFromServer(const QString& videoId)
     object.insert("xml_file", site + "/" + files.value(videoId));
     object.insert("image_path", site + "/thumbnails/" + videoId + ".png");
     return catalogue::Output::fromJson(object);
+}
+
+catalogue::OutputPtr tst_TutorialView::longRecord(bool thumbnailLoads)
+{
+    QJsonObject object = record("2010", "Long Lines", QString(), "1");
+    object.insert("xml_file", m_server->origin() + "/recordings/long.dra");
+    object.insert("image_path", m_server->origin() + (thumbnailLoads ? "/thumbnails/2001.png"
+                                                                     : "/thumbnails/none.png"));
+    return catalogue::Output::fromJson(object);
+}
+
+void tst_TutorialView::favouriteAtTheHandOver(TutorialView* view)
+{
+    connect(
+        view, &TutorialView::recordingHandedOver, view,
+        [view] {
+            QVERIFY(!view->saveObj().has_value());
+            view->onFavorite();
+        },
+        Qt::SingleShotConnection);
 }
 
 void tst_TutorialView::deepLinkOpensPlaysAndOffersNextTutorials_data()
@@ -443,6 +473,7 @@ void tst_TutorialView::offlineFavouriteToggleChangesNothing()
     const qsizetype builtIn = browse::FavoritesManager::getInstance().favorites()->size();
     TutorialView* view = push(recordFromServer("2003"));
     QVERIFY(waitForFirstRender(view));
+    QVERIFY(runUntil(*m_time, [&] { return view->saveObj().has_value(); }));
     m_state->network->setOverride(false);
     view->onFavorite();
     QCOMPARE(m_state->alertMessage(), TutorialView::OFFLINE_FAVORITES_MESSAGE);
@@ -498,6 +529,131 @@ void tst_TutorialView::aRecordingWithoutTheDottedEndingPlaysButStoresNoCopy()
     view->onFavorite();
     QVERIFY(view->isFavorited());
     QVERIFY(!browse::FavoritesManager::getInstance().loadTutorial("2003").has_value());
+}
+
+void tst_TutorialView::aFavouriteAddedAsTheRecordingArrivesWaitsForTheThumbnail()
+{
+    TutorialView* view = push(longRecord(true));
+    favouriteAtTheHandOver(view);
+    QVERIFY(waitForFirstRender(view));
+    QVERIFY(view->isFavorited());
+    auto& manager = browse::FavoritesManager::getInstance();
+    QVERIFY(runUntil(*m_time, [&] { return view->saveObj().has_value(); }));
+    const auto copy = manager.loadTutorial("2010");
+    QVERIFY(copy.has_value());
+    QCOMPARE((*copy)["bytes"].toByteArray(), recordingBytes(longStrokes()));
+    QCOMPARE(browse::FavoritesManager::thumbnailImage(*copy), std::optional<QImage>(thumbnail()));
+    QVERIFY(!browse::FavoritesManager::isThumbnailFromCanvas(*copy));
+}
+
+void tst_TutorialView::aFavouriteWhoseThumbnailFailsTakesTheFinishedDrawing()
+{
+    TutorialView* view = push(longRecord(false));
+    auto& manager = browse::FavoritesManager::getInstance();
+    bool storedWhileDrawing = false;
+    connect(view->tutorial(), &Tutorial::viewChanged, view, [&] {
+        if (view->tutorial() && view->tutorial()->isDrawingAtOnce() &&
+            manager.loadTutorial("2010")) {
+            storedWhileDrawing = true;
+        }
+    });
+    favouriteAtTheHandOver(view);
+    QVERIFY(waitForFirstRender(view));
+    QVERIFY(runUntil(*m_time, [&] { return manager.loadTutorial("2010").has_value(); }));
+    QVERIFY(!storedWhileDrawing);
+    const auto copy = manager.loadTutorial("2010");
+    QVERIFY(browse::FavoritesManager::isThumbnailFromCanvas(*copy));
+    const QImage canvas = view->tutorial()->renderCanvas();
+    const QImage expected =
+        canvas.scaledToWidth(TutorialView::CANVAS_THUMBNAIL_WIDTH, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(browse::FavoritesManager::thumbnailImage(*copy), std::optional<QImage>(expected));
+}
+
+void tst_TutorialView::aRealThumbnailReplacesOneMadeFromTheDrawing()
+{
+    // Stored by an earlier visit whose thumbnail did not load.
+    auto& manager = browse::FavoritesManager::getInstance();
+    const catalogue::OutputPtr record = longRecord(true);
+    QImage drawing(200, 125, QImage::Format_ARGB32);
+    drawing.fill(Qt::transparent);
+    QVERIFY(manager.addFavorite(
+        record, browse::TutorialCopy{recordingBytes(longStrokes()), drawing, true}));
+
+    TutorialView* view = push(record);
+    QVERIFY(waitForFirstRender(view));
+    QVERIFY(view->isFavorited());
+    QVERIFY(runUntil(*m_time, [&] {
+        return !browse::FavoritesManager::isThumbnailFromCanvas(*manager.loadTutorial("2010"));
+    }));
+    QCOMPARE(browse::FavoritesManager::thumbnailImage(*manager.loadTutorial("2010")),
+             std::optional<QImage>(thumbnail()));
+
+    // The other way round never happens: a failed thumbnail keeps the tutorial's own.
+    m_app->mainNav()->popView();
+    TutorialView* again = push(longRecord(false));
+    QVERIFY(waitForFirstRender(again));
+    m_time->advance(500);
+    QTest::qWait(100);
+    QCOMPARE(browse::FavoritesManager::thumbnailImage(*manager.loadTutorial("2010")),
+             std::optional<QImage>(thumbnail()));
+}
+
+void tst_TutorialView::turningAFavouriteOffAndOnFromItsCopyKeepsItsThumbnail()
+{
+    auto& manager = browse::FavoritesManager::getInstance();
+    const catalogue::OutputPtr record = recordFromServer("2001");
+    QVERIFY(manager.addFavorite(
+        record, browse::TutorialCopy{recordingBytes(redAndBlue()), thumbnail(), false}));
+    TutorialView* view = push(record, true);
+    QVERIFY(waitForFirstRender(view));
+    QVERIFY(view->isFavorited());
+    view->onFavorite();
+    QVERIFY(!view->isFavorited());
+    QVERIFY(!manager.loadTutorial("2001"));
+    view->onFavorite();
+    QVERIFY(view->isFavorited());
+    const auto copy = manager.loadTutorial("2001");
+    QVERIFY(copy.has_value());
+    QCOMPARE((*copy)["bytes"].toByteArray(), recordingBytes(redAndBlue()));
+    QCOMPARE(browse::FavoritesManager::thumbnailImage(*copy), std::optional<QImage>(thumbnail()));
+}
+
+void tst_TutorialView::aFavouriteWithoutItsCopy_data()
+{
+    QTest::addColumn<bool>("online");
+    QTest::newRow("offline") << false;
+    QTest::newRow("online") << true;
+}
+
+void tst_TutorialView::aFavouriteWithoutItsCopy()
+{
+    QFETCH(bool, online);
+    // Listed in an earlier run that ended before the copy was stored.
+    auto& manager = browse::FavoritesManager::getInstance();
+    const catalogue::OutputPtr record = recordFromServer("2002");
+    QVERIFY(manager.addFavorite(record, std::nullopt));
+    m_state->network->setOverride(online);
+
+    TutorialView* view = push(record, true);
+    QSignalSpy loaded(view, &TutorialView::recordingHandedOver);
+    QVERIFY(view->isFavorited());
+    if (!online) {
+        QCOMPARE(m_state->alertMessage(), TutorialView::NOT_SAVED_OFFLINE_MESSAGE);
+        QVERIFY(!view->busyIndicatorVisible());
+        QTest::qWait(200);
+        m_time->advance(1000);
+        QCOMPARE(loaded.count(), 0);
+        QCOMPARE(m_server->requestLog().size(), 0);
+        return;
+    }
+    // Online it plays from the web, and its copy is stored on the way.
+    QVERIFY(waitForFirstRender(view));
+    QCOMPARE(loaded.count(), 1);
+    QVERIFY(runUntil(*m_time, [&] { return manager.loadTutorial("2002").has_value(); }));
+    QCOMPARE((*manager.loadTutorial("2002"))["str"].toString(),
+             QString::fromLatin1(textRecording(redAndBlue())));
+    QVERIFY(m_state->alertMessage().isEmpty());
 }
 
 void tst_TutorialView::builtInOfflineTutorialsOpenWithoutAServer()
