@@ -199,6 +199,16 @@ void HttpCall::onFinished()
     }
     if (!takeBody())
         return;
+    // Qt can end a reply whose connection was reset as if it were whole.
+    bool known = false;
+    const qint64 announced =
+        m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    if (known && m_received.size() < announced) {
+        fail(QStringLiteral("Reply cut short after %1 of %2 bytes")
+                 .arg(m_received.size())
+                 .arg(announced));
+        return;
+    }
     const QByteArray body = std::exchange(m_received, QByteArray());
     m_done = true;
     m_deadline.stop();
