@@ -127,7 +127,6 @@ TutorialView::~TutorialView()
 {
     dropLoads();
     stopHints();
-    Scheduler::instance().cancel(m_nextTutorialsTimer);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -461,8 +460,8 @@ void TutorialView::startFile()
         m_fileRequest = request;
         request->send();
     } else if (m_fileType == QLatin1String("swf")) {
-        // Nothing can play this kind of recording here.
-        return;
+        // Nothing can play this kind of recording here: say so rather than stay busy.
+        fail(QStringLiteral("a recording of type swf cannot be played"));
     } else {
         auto* request = new HttpRequest(QUrl(m_fileUrl), HttpRequest::Method::Get, this);
         request->setMaxReplyBytes(platform::net::ReplyLimits::RECORDING);
@@ -866,7 +865,7 @@ void TutorialView::playlistResult(const QString& reply)
 {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(reply.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+    if (error.error != QJsonParseError::NoError) {
         platform::core::UncaughtError uncaught;
         uncaught.type = QStringLiteral("SyntaxError");
         uncaught.message =
@@ -875,8 +874,10 @@ void TutorialView::playlistResult(const QString& reply)
         platform::core::reportUncaughtError(uncaught);
         return;
     }
+    // JSON that is no object has no `output`: the list becomes empty like any other.
     QList<catalogue::OutputPtr> list;
-    const QJsonValue output = document.object().value(QStringLiteral("output"));
+    const QJsonValue output =
+        document.isObject() ? document.object().value(QStringLiteral("output")) : QJsonValue();
     if (output.isArray()) {
         for (const QJsonValue& item : output.toArray()) {
             list.append(catalogue::Output::fromJson(item.toObject()));
@@ -921,8 +922,8 @@ void TutorialView::showNextTutorials()
         auto* layout = static_cast<QHBoxLayout*>(line->layout());
         layout->insertWidget(layout->count() - 1, preview);
     }
-    Scheduler::instance().cancel(m_nextTutorialsTimer);
-    m_nextTutorialsTimer = Scheduler::instance().singleShot(NEXT_TUTORIALS_DELAY_MS, this, [this] {
+    // Each end of playback has its own delay; a later end does not put off an earlier one.
+    Scheduler::instance().singleShot(NEXT_TUTORIALS_DELAY_MS, this, [this] {
         m_nextTutorialsGroup->setVisible(true);
         m_nextTutorialsGroup->raise();
     });

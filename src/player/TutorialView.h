@@ -251,7 +251,6 @@ private:
     platform::net::ImageLoader* m_thumbnailLoader = nullptr;
     platform::net::HttpRequest* m_playlistService = nullptr;
 
-    platform::timing::TimerHandle m_nextTutorialsTimer{};
     platform::timing::TimerHandle m_animationTimer{};
     platform::timing::TimerHandle m_animationTick{};
     int m_hintStep = 0;

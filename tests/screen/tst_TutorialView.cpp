@@ -1,4 +1,5 @@
 #include "ScreenFixture.h"
+#include "TestHttpServer.h"
 
 #include "device/ShareDialog.h"
 #include "player/FingerHintPictures.h"
@@ -77,6 +78,9 @@ private slots:
     void busyIndicatorFollowsThePlayer_data();
     void busyIndicatorFollowsThePlayer();
     void nextTutorialsAreRebuiltAtEachEndAndClosedByATap();
+    void aNextTutorialsReplyThatIsNoObjectEmptiesTheList();
+    void aSecondEndDoesNotPutOffThePreviews();
+    void aTextTutorialAfterACompressedOneKeepsItsDelay();
     void hintPicturesAreCurrent();
 
 private:
@@ -341,6 +345,7 @@ void tst_TutorialView::failedLoadsTellTheUserAndStopBeingBusy_data()
                                  << TutorialView::COULD_NOT_LOAD_MESSAGE;
     QTest::newRow("missing dra") << "/recordings/none.dra" << TutorialView::COULD_NOT_LOAD_MESSAGE;
     QTest::newRow("connection closed") << "closing" << TutorialView::COULD_NOT_LOAD_MESSAGE;
+    QTest::newRow("swf") << "/recordings/2001.swf" << TutorialView::COULD_NOT_LOAD_MESSAGE;
 }
 
 void tst_TutorialView::failedLoadsTellTheUserAndStopBeingBusy()
@@ -933,6 +938,71 @@ void tst_TutorialView::nextTutorialsAreRebuiltAtEachEndAndClosedByATap()
     QVERIFY(view->nextTutorialsGroup()->isVisible());
     QTest::mouseClick(view->nextTutorialsGroup(), Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(!view->nextTutorialsGroup()->isVisible());
+}
+
+void tst_TutorialView::aNextTutorialsReplyThatIsNoObjectEmptiesTheList()
+{
+    TutorialView* view = push(recordFromServer("2002"));
+    QVERIFY(waitForFirstRender(view));
+    // From here the site answers the next-tutorial requests: a list, then JSON of no object.
+    testsupport::TestHttpServer site;
+    QList<QByteArray> replies{R"({"output":[{"video_id":"7"},{"video_id":"8"}]})", "[]"};
+    site.route("/api.php", [&replies](const testsupport::ReceivedRequest&) {
+        return testsupport::CannedReply::text(
+            QString::fromLatin1(replies.isEmpty() ? QByteArray("[]") : replies.takeFirst()));
+    });
+    shell::DeploymentSettings settings;
+    settings.SITE_URL = site.root();
+    settings.API_KEY = apiKey();
+    shell::Config::setDeployment(settings);
+
+    const player::PlayListEvent ask(player::PlayListEvent::GO_PLAYLIST, {}, {});
+    emit view->tutorial()->playListEvent(ask);
+    QVERIFY(runUntil(*m_time, [&] { return view->nextTutorials().has_value(); }));
+    QCOMPARE(view->nextTutorials()->size(), 2);
+    emit view->tutorial()->playListEvent(ask);
+    QVERIFY(runUntil(*m_time, [&] { return site.count("/api.php") == 2; }));
+    QVERIFY(runUntil(*m_time, [&] { return view->nextTutorials()->isEmpty(); }, 2000));
+    view->showNextTutorials();
+    m_time->advance(TutorialView::NEXT_TUTORIALS_DELAY_MS + 1);
+    QVERIFY(!view->nextTutorialsGroup()->isVisible());
+}
+
+void tst_TutorialView::aSecondEndDoesNotPutOffThePreviews()
+{
+    TutorialView* view = openThroughDeepLink("2003");
+    QVERIFY(view);
+    QVERIFY(waitForFirstRender(view));
+    emit view->tutorial()->playListEvent(
+        player::PlayListEvent(player::PlayListEvent::GO_PLAYLIST, {}, {}));
+    QVERIFY(runUntil(*m_time, [&] { return view->nextTutorials().has_value(); }));
+    QVERIFY(!view->nextTutorials()->isEmpty());
+
+    view->showNextTutorials();
+    m_time->advance(2000);
+    view->showNextTutorials();
+    // The first end's delay runs out 3000 ms after it, whatever came since.
+    m_time->advance(TutorialView::NEXT_TUTORIALS_DELAY_MS - 2000 + 1);
+    QVERIFY(view->nextTutorialsGroup()->isVisible());
+    QCOMPARE(view->previews().size(), 6);
+}
+
+void tst_TutorialView::aTextTutorialAfterACompressedOneKeepsItsDelay()
+{
+    // A fresh screen plays a text recording at the default delay.
+    TutorialView* text = push(recordFromServer("2002"));
+    QVERIFY(waitForFirstRender(text));
+    QCOMPARE(text->tutorial()->defaultTimerDelay, 34.0);
+
+    // After a downloaded compressed recording the screen keeps 17 ms for what comes next,
+    // also for a text recording chosen from the previews.
+    TutorialView* view = push(recordFromServer("2001"));
+    QVERIFY(waitForFirstRender(view));
+    QCOMPARE(view->tutorial()->defaultTimerDelay, Tutorial::MIN_ESSENTIAL_TIMER_DELLAY);
+    view->onTutorialSelected(recordFromServer("2002"));
+    QVERIFY(runUntil(*m_time, [&] { return view->currentStr().startsWith("data="); }));
+    QVERIFY(waitForFirstRender(view));
+    QCOMPARE(view->tutorial()->defaultTimerDelay, Tutorial::MIN_ESSENTIAL_TIMER_DELLAY);
 }
 
 void tst_TutorialView::hintPicturesAreCurrent()
