@@ -121,6 +121,7 @@ QPixmap cancelImage()
 QAbstractButton* makeRow(QWidget* parent, const QString& name, Icon icon, const QString& text)
 {
     auto* row = new TapGroup(parent);
+    row->setPressFeedbackOnParts(true);
     row->setObjectName(name);
     row->setFixedHeight(ROW_HEIGHT);
     auto* iconLabel = new QLabel(row);
@@ -172,6 +173,7 @@ ShareDialog::ShareDialog()
     connect(m_messageRow, &QAbstractButton::clicked, this, &ShareDialog::onMessageShare);
 
     auto* cancelGroup = new TapGroup(this);
+    cancelGroup->setPressFeedbackOnParts(true);
     cancelButton = cancelGroup;
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     cancelButton->setFixedSize(CANCEL_IMAGE_SIZE, CANCEL_IMAGE_SIZE);

@@ -285,18 +285,48 @@ private slots:
         QVERIFY(m_recorded.opened.isEmpty());
     }
 
-    void rowsGivePressFeedbackAndTheHeaderButtonsNone()
+    void pressFeedbackDimsTheElementUnderTheFingerAndTheHeaderButtonsNone()
     {
         QVERIFY(ShareDialog::showDialog(kLink, {}, kTitle));
         QAbstractButton* row = control("mailRow");
         auto* label = row->findChild<QLabel*>("mailRowLabel");
-        QVERIFY(label);
+        auto* icon = row->findChild<QLabel*>("mailRowIcon");
+        QVERIFY(label && icon);
         QCOMPARE(label->textFormat(), Qt::PlainText);
 
+        // On the label: the label dims, not the row nor its icon; off the label it comes back.
         QTest::mousePress(row, Qt::LeftButton, {}, label->geometry().center());
-        QCOMPARE(PressFeedback::opacity(row), PressFeedback::PRESSED_OPACITY);
-        QTest::mouseRelease(row, Qt::LeftButton, {}, label->geometry().center());
+        QCOMPARE(PressFeedback::opacity(label), PressFeedback::PRESSED_OPACITY);
         QCOMPARE(PressFeedback::opacity(row), 1.0);
+        QCOMPARE(PressFeedback::opacity(icon), 1.0);
+        QTest::mouseMove(row, QPoint(label->geometry().right() + 4, row->height() / 2));
+        QCOMPARE(PressFeedback::opacity(label), 1.0);
+        QTest::mouseRelease(row, Qt::LeftButton, {}, label->geometry().center());
+        QCOMPARE(PressFeedback::opacity(label), 1.0);
+
+        // On the icon, the icon; between the two, the row itself, and the tap is the row's.
+        QTest::mousePress(row, Qt::LeftButton, {}, icon->geometry().center());
+        QCOMPARE(PressFeedback::opacity(icon), PressFeedback::PRESSED_OPACITY);
+        QCOMPARE(PressFeedback::opacity(row), 1.0);
+        QTest::mouseRelease(row, Qt::LeftButton, {}, icon->geometry().center());
+        QCOMPARE(PressFeedback::opacity(icon), 1.0);
+        const QPoint between((icon->geometry().right() + label->geometry().left()) / 2,
+                             icon->geometry().center().y());
+        QSignalSpy clicked(row, &QAbstractButton::clicked);
+        QTest::mousePress(row, Qt::LeftButton, {}, between);
+        QCOMPARE(PressFeedback::opacity(row), PressFeedback::PRESSED_OPACITY);
+        QTest::mouseRelease(row, Qt::LeftButton, {}, between);
+        QCOMPARE(PressFeedback::opacity(row), 1.0);
+        QCOMPARE(clicked.count(), 1);
+
+        // The cancel image button dims its image.
+        QAbstractButton* cancel = control("cancelButton");
+        auto* image = cancel->findChild<QLabel*>("cancelImage");
+        QTest::mousePress(cancel, Qt::LeftButton, {}, cancel->rect().center());
+        QCOMPARE(PressFeedback::opacity(image), PressFeedback::PRESSED_OPACITY);
+        QTest::mouseMove(cancel, QPoint(-5, -5));
+        QCOMPARE(PressFeedback::opacity(image), 1.0);
+        QTest::mouseRelease(cancel, Qt::LeftButton, {}, QPoint(-5, -5)); // released off it
 
         QAbstractButton* done = control("done");
         QTest::mousePress(done, Qt::LeftButton, {}, done->rect().center());
