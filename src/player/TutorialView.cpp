@@ -3,6 +3,7 @@
 #include "player/BrushList.h"
 #include "player/DraReader.h"
 #include "player/FingerHintPictures.h"
+#include "player/HintAnimation.h"
 #include "player/PlayListEvent.h"
 #include "player/Tutorial.h"
 #include "player/TutorialApplication.h"
@@ -58,7 +59,10 @@ namespace {
 constexpr int TOP_BAR_HEIGHT = 48;
 constexpr int BUTTON_SIZE = 40;
 constexpr int FINGER_Y_OFFSET = 150;
-constexpr double ANIMATION_TICK_MS = 33;
+// One frame of the display, at 60 Hz.
+constexpr double FRAME_MS = 1000.0 / 60;
+// How far the finger slides in a swipe hint.
+constexpr int SWIPE_DISTANCE = 200;
 
 QString text(const std::optional<QString>& value)
 {
@@ -219,6 +223,15 @@ void TutorialView::buildLayout()
     rows->addStretch(1);
     m_nextTutorialsGroup->installEventFilter(this);
     m_nextTutorialsGroup->setVisible(false);
+
+    m_clickAnimation = new HintAnimation(m_fingerImage, CLICK_ANIMATION_MS, this);
+    m_clickAnimation->setEndHandler([this] { clickAnimationEnd(); });
+    m_swipeRightAnimation = new HintAnimation(m_fingerImage, SWIPE_ANIMATION_MS, this);
+    m_swipeRightAnimation->setEndHandler([this] { swipeRightAnimationEnd(); });
+    m_swipeLeftAnimation = new HintAnimation(m_fingerImage, SWIPE_ANIMATION_MS, this);
+    m_swipeLeftAnimation->setEndHandler([this] { swipeLeftAnimationEnd(); });
+    m_favoritesAnimation = new HintAnimation(m_balloonGroup, FAVORITES_ANIMATION_MS, this);
+    m_favoritesAnimation->setEndHandler([this] { favoritesAnimationEnd(); });
 
     layoutChildren();
 }
@@ -974,7 +987,7 @@ void TutorialView::showFingerStep(int step)
         m_fingerSource.clear();
         m_balloonGroup->setVisible(true);
         m_balloonGroup->raise();
-        playAnimation(FAVORITES_ANIMATION_MS, -1, -1, &TutorialView::favoritesAnimationEnd);
+        m_favoritesAnimation->play();
         return;
     }
     const Step steps[] = {{100, FingerHintPictures::PLAY},
@@ -990,38 +1003,19 @@ void TutorialView::showFingerStep(int step)
     m_fingerImage->setVisible(true);
     m_fingerImage->raise();
     if (step <= 2) {
-        playAnimation(CLICK_ANIMATION_MS, s.x, s.x, &TutorialView::clickAnimationEnd);
+        m_clickAnimation->play();
     } else if (step == 3) {
-        playAnimation(SWIPE_ANIMATION_MS, s.x, s.x + 200, &TutorialView::swipeRightAnimationEnd);
+        m_swipeRightAnimation->setMove(s.x, s.x + SWIPE_DISTANCE);
+        m_swipeRightAnimation->play();
     } else {
-        playAnimation(SWIPE_ANIMATION_MS, s.x + 200, s.x, &TutorialView::swipeLeftAnimationEnd);
+        m_swipeLeftAnimation->setMove(s.x + SWIPE_DISTANCE, s.x);
+        m_swipeLeftAnimation->play();
     }
-}
-
-void TutorialView::playAnimation(double durationMs, int fromX, int toX, void (TutorialView::*end)())
-{
-    auto& scheduler = Scheduler::instance();
-    scheduler.cancel(m_animationTick);
-    scheduler.cancel(m_animationTimer);
-    const double start = scheduler.now();
-    if (fromX >= 0 && fromX != toX) {
-        m_animationTick =
-            scheduler.repeating(ANIMATION_TICK_MS, this, [this, start, durationMs, fromX, toX] {
-                const double f =
-                    std::clamp((Scheduler::instance().now() - start) / durationMs, 0.0, 1.0);
-                m_fingerImage->move(int(std::lround(fromX + (toX - fromX) * f)),
-                                    m_fingerImage->y());
-            });
-    }
-    m_animationTimer = scheduler.singleShot(durationMs, this, [this, end] {
-        Scheduler::instance().cancel(m_animationTick);
-        m_fingerImage->setVisible(false);
-        (this->*end)();
-    });
 }
 
 void TutorialView::clickAnimationEnd()
 {
+    m_fingerImage->setVisible(false);
     if (!m_playingPause) {
         m_playingPause = true;
         showFingerStep(2);
@@ -1033,11 +1027,13 @@ void TutorialView::clickAnimationEnd()
 
 void TutorialView::swipeRightAnimationEnd()
 {
+    m_fingerImage->setVisible(false);
     showFingerStep(4);
 }
 
 void TutorialView::swipeLeftAnimationEnd()
 {
+    m_fingerImage->setVisible(false);
     showFingerStep(5);
 }
 
@@ -1049,9 +1045,12 @@ void TutorialView::favoritesAnimationEnd()
 
 void TutorialView::stopHints()
 {
-    auto& scheduler = Scheduler::instance();
-    scheduler.cancel(m_animationTick);
-    scheduler.cancel(m_animationTimer);
+    for (HintAnimation* animation :
+         {m_clickAnimation, m_swipeRightAnimation, m_swipeLeftAnimation, m_favoritesAnimation}) {
+        if (animation) {
+            animation->stop();
+        }
+    }
     if (m_fingerImage) {
         m_fingerImage->setVisible(false);
     }

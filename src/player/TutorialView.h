@@ -33,6 +33,7 @@ class BusyIndicator;
 namespace player {
 
 class DraReader;
+class HintAnimation;
 class Tutorial;
 class TutorialEvent;
 class PlayListEvent;
@@ -154,6 +155,11 @@ public:
     QList<TutorialPreviewImage*> previews() const;
     // The hint step on show (1 … 5), 0 when no hint shows.
     int hintStep() const { return m_hintStep; }
+    // The hint animations: tap (steps 1 and 2), swipe right and left, the favourites balloon.
+    HintAnimation* clickAnimation() const { return m_clickAnimation; }
+    HintAnimation* swipeRightAnimation() const { return m_swipeRightAnimation; }
+    HintAnimation* swipeLeftAnimation() const { return m_swipeLeftAnimation; }
+    HintAnimation* favoritesAnimation() const { return m_favoritesAnimation; }
 
 signals:
     // A recording was handed to the player (after the first-run check).
@@ -204,7 +210,6 @@ private:
     // First-run hints.
     void startHints();
     void showFingerStep(int step);
-    void playAnimation(double durationMs, int fromX, int toX, void (TutorialView::*end)());
     void clickAnimationEnd();
     void swipeRightAnimationEnd();
     void swipeLeftAnimationEnd();
@@ -251,8 +256,10 @@ private:
     platform::net::ImageLoader* m_thumbnailLoader = nullptr;
     platform::net::HttpRequest* m_playlistService = nullptr;
 
-    platform::timing::TimerHandle m_animationTimer{};
-    platform::timing::TimerHandle m_animationTick{};
+    HintAnimation* m_clickAnimation = nullptr;
+    HintAnimation* m_swipeRightAnimation = nullptr;
+    HintAnimation* m_swipeLeftAnimation = nullptr;
+    HintAnimation* m_favoritesAnimation = nullptr;
     int m_hintStep = 0;
     QString m_fingerSource;
 

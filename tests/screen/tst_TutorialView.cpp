@@ -3,6 +3,7 @@
 
 #include "device/ShareDialog.h"
 #include "player/FingerHintPictures.h"
+#include "player/HintAnimation.h"
 #include "player/PlayListEvent.h"
 #include "player/TutorialEvent.h"
 #include "player/TutorialPreviewImage.h"
@@ -778,19 +779,25 @@ void tst_TutorialView::firstRunHintsShowOnce()
     QVERIFY(view->fingerImage()->isVisibleTo(view));
     QCOMPARE(view->fingerImage()->x(), 100);
     QVERIFY(!view->fingerImage()->pixmap().isNull());
+    QVERIFY(view->clickAnimation()->isPlaying());
 
     const QStringList pictures{player::FingerHintPictures::PAUSE, player::FingerHintPictures::NEXT,
                                player::FingerHintPictures::PREV};
+    const QList<player::HintAnimation*> animations{
+        view->clickAnimation(), view->swipeRightAnimation(), view->swipeLeftAnimation()};
     for (int step = 2; step <= 4; ++step) {
         QVERIFY(runUntil(
             *m_time, [&] { return view->hintStep() == step; }, 10000, 50));
         QCOMPARE(view->fingerSource(), pictures.at(step - 2));
         QVERIFY(view->fingerImage()->isVisibleTo(view));
+        QVERIFY(animations.at(step - 2)->isPlaying());
     }
     QVERIFY(runUntil(
         *m_time, [&] { return view->hintStep() == 5; }, 10000, 50));
     QVERIFY(!view->fingerImage()->isVisibleTo(view));
     QVERIFY(view->balloonGroup()->isVisibleTo(view));
+    QVERIFY(view->favoritesAnimation()->isPlaying());
+    QVERIFY(!view->swipeLeftAnimation()->isPlaying());
     QVERIFY(runUntil(
         *m_time, [&] { return view->hintStep() == 0; }, 10000, 50));
     QVERIFY(!view->balloonGroup()->isVisibleTo(view));
