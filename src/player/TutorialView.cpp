@@ -294,6 +294,28 @@ bool TutorialView::eventFilter(QObject* watched, QEvent* event)
 
 void TutorialView::addedToStageHandler()
 {
+    if (isVisible()) {
+        enterFullScreenLandscape();
+        return;
+    }
+    waitForTheDisplay();
+}
+
+void TutorialView::waitForTheDisplay()
+{
+    // Not on the display yet: look again each frame; once there, only an upright screen is
+    // turned.
+    Scheduler::instance().singleShot(FRAME_MS, this, [this] {
+        if (!isVisible()) {
+            waitForTheDisplay();
+        } else if (height() > width()) {
+            enterFullScreenLandscape();
+        }
+    });
+}
+
+void TutorialView::enterFullScreenLandscape()
+{
     auto& runtime = platform::device::Runtime::instance();
     runtime.setFullScreen(true);
     if (auto* application = TutorialApplication::instance()) {

@@ -175,6 +175,8 @@ private:
     void buildLayout();
     void layoutChildren();
     void addedToStageHandler();
+    void waitForTheDisplay();
+    void enterFullScreenLandscape();
     void viewActivateHandler();
     void viewDeactivateHandler();
 

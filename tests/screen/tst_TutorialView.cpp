@@ -83,6 +83,8 @@ private slots:
     void aSecondEndDoesNotPutOffThePreviews();
     void aTextTutorialAfterACompressedOneKeepsItsDelay();
     void hintPicturesAreCurrent();
+    void enteringTheDisplayWaitsForTheScreen_data();
+    void enteringTheDisplayWaitsForTheScreen();
 
 private:
     TutorialView* openThroughDeepLink(const QString& videoId);
@@ -1020,6 +1022,35 @@ void tst_TutorialView::hintPicturesAreCurrent()
         QCOMPARE(committed.convertToFormat(QImage::Format_ARGB32),
                  player::FingerHintPictures::draw(path));
     }
+}
+
+void tst_TutorialView::enteringTheDisplayWaitsForTheScreen_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("turned");
+    QTest::newRow("an upright screen is turned once shown") << QSize(400, 600) << true;
+    QTest::newRow("a wide screen is left as it is") << QSize(960, 640) << false;
+}
+
+void tst_TutorialView::enteringTheDisplayWaitsForTheScreen()
+{
+    QFETCH(QSize, window);
+    QFETCH(bool, turned);
+    auto& runtime = platform::device::Runtime::instance();
+    runtime.setFullScreen(false);
+    runtime.setAspectRatio(platform::device::Runtime::AspectRatio::Portrait);
+    m_app->hide();
+    m_app->resize(window);
+    push(recordFromServer("2003"));
+    m_time->advance(100);
+    QVERIFY2(!runtime.isFullScreen(), "nothing changes while the screen is not on the display");
+
+    m_app->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
+    m_time->advance(20);
+    QCOMPARE(runtime.isFullScreen(), turned);
+    QCOMPARE(runtime.aspectRatio(), turned ? platform::device::Runtime::AspectRatio::Landscape
+                                           : platform::device::Runtime::AspectRatio::Portrait);
 }
 
 QTEST_MAIN(tst_TutorialView)
