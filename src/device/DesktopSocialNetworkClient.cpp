@@ -1,6 +1,7 @@
 #include "device/DesktopSocialNetworkClient.h"
 
 #include "platform/device/DesktopActions.h"
+#include "platform/device/DesktopSocialSharing.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/ShareLinks.h"
 
@@ -40,6 +41,15 @@ void DesktopSocialNetworkClient::dialog(const QString& method, const QVariantMap
         const QUrl url =
             ShareLinks::facebookFeed(m_appId, parameters.value(QStringLiteral("link")).toString());
         const bool opened = actions.openUrl && actions.openUrl(url);
+        if (!opened) {
+            // The feed page could not open: the user hears of it and keeps the link.
+            if (actions.copyToClipboard) {
+                actions.copyToClipboard(parameters.value(QStringLiteral("link")).toString());
+            }
+            if (actions.showNotice) {
+                actions.showNotice(platform::device::DesktopSocialSharing::NO_BROWSER);
+            }
+        }
         result.insert(QStringLiteral("opened"), opened);
     }
     if (handler) {

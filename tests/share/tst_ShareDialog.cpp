@@ -3,6 +3,7 @@
 #include "device/ANESocial.h"
 #include "device/ShareDialog.h"
 #include "device/SocialNetworkClient.h"
+#include "platform/device/DesktopSocialSharing.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/ExtensionContext.h"
 #include "platform/device/ExtensionRegistry.h"
@@ -165,6 +166,26 @@ private slots:
         QCOMPARE(feed.path(), QStringLiteral("/dialog/feed"));
         QCOMPARE(queryValue(feed, "link"), kLink);
         QCOMPARE(queryValue(feed, "app_id"), shell::Config::FB_APP_ID());
+    }
+
+    void aSharePageThatNoBrowserOpensSaysSo_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::newRow("Twitter") << "listGroup";
+        QTest::newRow("Facebook") << "facebookRow";
+    }
+
+    void aSharePageThatNoBrowserOpensSaysSo()
+    {
+        QFETCH(QString, row);
+        m_recorded.openSucceeds = false;
+        QVERIFY(ShareDialog::showDialog(kLink, {}, kTitle));
+        tap(qPrintable(row));
+        QTRY_COMPARE(m_recorded.opened.size(), 1);
+        QCOMPARE(m_recorded.notices,
+                 QStringList{platform::device::DesktopSocialSharing::NO_BROWSER});
+        QCOMPARE(m_recorded.copied, QStringList{kLink});
+        QVERIFY(isShown());
     }
 
     void aRefusedSessionStillAsksForTheFeedDialog()

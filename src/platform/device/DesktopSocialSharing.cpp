@@ -46,13 +46,22 @@ QVariant DesktopSocialSharing::call(const QString& name, const QVariantList& arg
         emit status(CODE_MESSAGE, LEVEL_FINISHED);
         return true;
     }
+    // A share page that could not open must not pass in silence.
+    const auto openPage = [&](const QUrl& page, const QString& text) {
+        if (open(page)) {
+            return true;
+        }
+        copy(text, NO_BROWSER);
+        return false;
+    };
     if (name == CALL_TWITTER) {
-        const bool handed = open(ShareLinks::twitter(textAt(arguments, 0)));
+        const bool handed = openPage(ShareLinks::twitter(textAt(arguments, 0)), textAt(arguments, 0));
         emit status(CODE_TWITTER, LEVEL_FINISHED);
         return handed;
     }
     if (name == CALL_FACEBOOK) {
-        const bool handed = open(ShareLinks::facebookShare(textAt(arguments, 0)));
+        const bool handed =
+            openPage(ShareLinks::facebookShare(textAt(arguments, 0)), textAt(arguments, 0));
         emit status(CODE_FACEBOOK, LEVEL_FINISHED);
         return handed;
     }

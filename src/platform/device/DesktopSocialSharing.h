@@ -6,8 +6,9 @@ namespace platform::device {
 
 // The desktop's native side of the social-sharing extension. "mailShare" opens a mailto:
 // link, "twitterShare" and "facebookShare" open their web share pages, "messageShare" copies
-// the text to the clipboard and says so. Each then reports its composer as finished
-// ("mail" and "message" report "presented" first), as a device does when the user is done.
+// the text to the clipboard and says so. A share page that no browser opens leaves the link on
+// the clipboard and says so too. Each then reports its composer as finished ("mail" and
+// "message" report "presented" first), as a device does when the user is done.
 class DesktopSocialSharing final : public NativeExtension {
     Q_OBJECT
 
@@ -28,6 +29,8 @@ public:
 
     static inline const QString MESSAGE_COPIED =
         QStringLiteral("The link is on the clipboard: paste it into your message.");
+    static inline const QString NO_BROWSER =
+        QStringLiteral("No browser could open the share page. The link is on the clipboard.");
 
     using NativeExtension::NativeExtension;
 
