@@ -1,5 +1,6 @@
 #include "ScreenFixture.h"
 #include "TestHttpServer.h"
+#include "RecordingBuilder.h"
 
 #include "device/ShareDialog.h"
 #include "player/FingerHintPictures.h"
@@ -20,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QScreen>
 
 using namespace screenfixture;
 
@@ -83,6 +85,8 @@ private slots:
     void aSecondEndDoesNotPutOffThePreviews();
     void aTextTutorialAfterACompressedOneKeepsItsDelay();
     void hintPicturesAreCurrent();
+    void dimmingCoversTheSpeechBalloons_data();
+    void dimmingCoversTheSpeechBalloons();
     void enteringTheDisplayWaitsForTheScreen_data();
     void enteringTheDisplayWaitsForTheScreen();
 
@@ -1021,6 +1025,61 @@ void tst_TutorialView::hintPicturesAreCurrent()
         QVERIFY2(!committed.isNull(), qPrintable(path));
         QCOMPARE(committed.convertToFormat(QImage::Format_ARGB32),
                  player::FingerHintPictures::draw(path));
+    }
+}
+
+void tst_TutorialView::dimmingCoversTheSpeechBalloons_data()
+{
+    QTest::addColumn<bool>("share");
+    QTest::newRow("the next-tutorial previews") << false;
+    QTest::newRow("the share dialog") << true;
+}
+
+void tst_TutorialView::dimmingCoversTheSpeechBalloons()
+{
+    QFETCH(bool, share);
+    TutorialView* view = push(recordFromServer("2003"));
+    QVERIFY(waitForFirstRender(view));
+    // A white balloon that moves right state by state, on the white canvas.
+    RecordingBuilder rec;
+    rec.draw({QPointF(20, 20), QPointF(40, 20)});
+    std::vector<QPointF> states;
+    for (int i = 0; i < 40; ++i) {
+        states.emplace_back(60 + i, 60);
+    }
+    rec.balloon(states);
+    Tutorial& tutorial = *view->tutorial();
+    tutorial.initXML(320, 200, rec.arrTool, rec.arrDraw, rec.arrTimeTool, {}, Tutorial::MODE_VIEW,
+                     Tutorial::FILE_DRA);
+    m_time->advance(500);
+    tutorial.goPlay();
+    m_time->advance(150);
+
+    if (share) {
+        QVERIFY(services::ShareDialog::showDialog(view->shareLink(), [] {}, QString()));
+    } else {
+        view->nextTutorialsGroup()->setVisible(true);
+        view->nextTutorialsGroup()->raise();
+    }
+    // The balloon goes on moving under the dimming: its repaints must stay beneath it too.
+    for (int i = 0; i < 10; ++i) {
+        m_time->advance(20);
+        QTest::qWait(5);
+    }
+    const QImage screen = m_app->screen()->grabWindow(m_app->winId()).toImage();
+    const QImage drawn = m_app->grab().toImage();
+    if (share) {
+        services::ShareDialog::closeDialog();
+    }
+    // Inside the balloon and on the bare canvas the same white lies under the same dimming.
+    const QPointF inside = tutorial.base().transform().map(QPointF(110, 90));
+    const QPoint at = view->tutorialWidget()->mapTo(m_app.get(), inside.toPoint());
+    const QPoint bare = view->tutorialWidget()->mapTo(
+        m_app.get(), tutorial.base().transform().map(QPointF(280, 180)).toPoint());
+    for (const QImage* image : {&screen, &drawn}) {
+        const QColor dimmed = image->pixelColor(bare);
+        QVERIFY2(dimmed.lightness() < 230, qPrintable(dimmed.name()));
+        QCOMPARE(image->pixelColor(at).name(), dimmed.name());
     }
 }
 
