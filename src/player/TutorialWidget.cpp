@@ -1,17 +1,22 @@
 #include "player/TutorialWidget.h"
 
+#include "player/AlertMax30.h"
+#include "player/SegDel.h"
 #include "player/StepsItemRenderer.h"
 #include "player/Tutorial.h"
 
 #include "platform/display/Render.h"
 #include "platform/ui/GlowEffect.h"
 #include "platform/ui/List.h"
+#include "platform/ui/PopUpManager.h"
 #include "platform/ui/PressFeedback.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/SwipeGesture.h"
 #include "platform/ui/TapSwipeRecognizer.h"
 
 #include <QAbstractButton>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -144,6 +149,36 @@ protected:
     }
 };
 
+// The panel of the engine's BaseLoadering: its progress text in a small box.
+class BaseLoaderingPanel final : public QWidget {
+public:
+    BaseLoaderingPanel(BaseLoadering& model, QWidget* parent)
+        : QWidget(parent), m_txtLoading(new QLabel(model.txtLoading(), this))
+    {
+        setFixedSize(BaseLoadering::WIDTH, BaseLoadering::HEIGHT);
+        m_txtLoading->setObjectName(QStringLiteral("txtLoading"));
+        m_txtLoading->setTextFormat(Qt::PlainText);
+        m_txtLoading->setAlignment(Qt::AlignCenter);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(m_txtLoading);
+        connect(&model, &BaseLoadering::propertyChange, this,
+                [this, &model] { m_txtLoading->setText(model.txtLoading()); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 235));
+        p.drawRoundedRect(QRectF(rect()), 10, 10);
+    }
+
+private:
+    QLabel* m_txtLoading;
+};
+
 } // namespace
 
 TutorialWidget::TutorialWidget(QWidget* parent)
@@ -159,6 +194,10 @@ TutorialWidget::TutorialWidget(drawing::ToolTable table, QWidget* parent)
 
 TutorialWidget::~TutorialWidget()
 {
+    if (platform::ui::PopUpManager::isPopUp(m_baseLoaderingPanel)) {
+        platform::ui::PopUpManager::removePopUp(m_baseLoaderingPanel);
+        delete m_baseLoaderingPanel;
+    }
     // The canvas listens on the engine's display list; it goes first.
     delete m_canvas;
     m_canvas = nullptr;
@@ -207,6 +246,13 @@ void TutorialWidget::build()
             [this](const platform::ui::SliderPointer& pointer) {
                 m_tutorial->goDragScroll(pointer.x, pointer.trackWidth);
             });
+
+    m_alertMax30 = new AlertMax30(this);
+    m_alertMax30->hide();
+    m_baseLoaderingPanel = new BaseLoaderingPanel(m_tutorial->baseLoadering(), this);
+    m_baseLoaderingPanel->hide();
+    connect(&m_tutorial->baseLoadering(), &BaseLoadering::shownChanged, this,
+            &TutorialWidget::showBaseLoadering);
 
     connect(m_tutorial, &Tutorial::viewChanged, this, &TutorialWidget::refreshControls);
     connect(m_tutorial, &Tutorial::stepsChanged, this, &TutorialWidget::refreshSteps);
@@ -268,9 +314,31 @@ void TutorialWidget::refreshControls()
 
 void TutorialWidget::refreshSteps()
 {
+    qDeleteAll(m_segDels);
+    m_segDels.clear();
+    for (qsizetype i = 0; i < m_tutorial->steps().size(); ++i) {
+        auto* button = new SegDel(m_baseList);
+        button->hide();
+        m_segDels.append(button);
+    }
     m_stepsList->setItems(m_tutorial->steps());
     m_stepsList->setSelectedIndex(m_tutorial->selectedStepRow());
     m_progressStrip->update();
+}
+
+void TutorialWidget::showBaseLoadering(bool shown)
+{
+    using platform::ui::PopUpManager;
+    if (shown) {
+        PopUpManager::addPopUp(m_baseLoaderingPanel, this, true);
+        PopUpManager::centerPopUp(m_baseLoaderingPanel);
+        m_baseLoaderingPanel->show();
+    } else if (PopUpManager::isPopUp(m_baseLoaderingPanel)) {
+        PopUpManager::removePopUp(m_baseLoaderingPanel);
+        // Kept for the next showing, hidden, as the player's own.
+        m_baseLoaderingPanel->setParent(this);
+        m_baseLoaderingPanel->hide();
+    }
 }
 
 QImage TutorialWidget::grabCanvas() const

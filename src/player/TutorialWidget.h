@@ -3,6 +3,7 @@
 #include "drawing/ToolTable.h"
 
 #include <QImage>
+#include <QList>
 #include <QWidget>
 
 class QAbstractButton;
@@ -16,6 +17,8 @@ class TapSwipeRecognizer;
 
 namespace player {
 
+class AlertMax30;
+class SegDel;
 class Tutorial;
 
 // The player as the user sees it: a thin skin over the engine Tutorial, which it owns. It
@@ -47,6 +50,11 @@ public:
     platform::ui::Slider* dragScroll() const { return m_dragScroll; }
     platform::ui::GlowEffect* myGlowEffect() const { return m_glow; }
     platform::ui::TapSwipeRecognizer* gestures() const { return m_gestures; }
+    // Made with the player and never shown by the app: the 30-step notice, one delete button
+    // per step, and the panel of the engine's BaseLoadering (a modal pop-up while it is shown).
+    AlertMax30* alertMax30() const { return m_alertMax30; }
+    const QList<SegDel*>& segDels() const { return m_segDels; }
+    QWidget* baseLoaderingPanel() const { return m_baseLoaderingPanel; }
 
     static constexpr int BAR_HEIGHT = 60;
     static constexpr int LIST_WIDTH = 60;
@@ -59,6 +67,7 @@ private:
     void layoutControls();
     void refreshControls();
     void refreshSteps();
+    void showBaseLoadering(bool shown);
 
     Tutorial* m_tutorial;
     QWidget* m_canvas = nullptr;
@@ -73,6 +82,9 @@ private:
     platform::ui::Slider* m_dragScroll = nullptr;
     platform::ui::GlowEffect* m_glow = nullptr;
     platform::ui::TapSwipeRecognizer* m_gestures = nullptr;
+    AlertMax30* m_alertMax30 = nullptr;
+    QList<SegDel*> m_segDels;
+    QWidget* m_baseLoaderingPanel = nullptr;
 };
 
 } // namespace player

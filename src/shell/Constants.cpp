@@ -9,4 +9,9 @@ QString Constants::PATH()
     return Config::SITE_URL() + QStringLiteral("/quorvex/");
 }
 
+QString Constants::PLAYLIST_URL()
+{
+    return Config::SITE_URL() + QStringLiteral("/playlist/");
+}
+
 } // namespace shell

@@ -12,6 +12,8 @@ public:
 
     // Folder of the site's drawing application: the site root + "/quorvex/".
     static QString PATH();
+    // The site's playlist page: the site root + "/playlist/". Nothing reads it.
+    static QString PLAYLIST_URL();
 
     static inline const QString LEVEL_ALL = QStringLiteral("LEVEL_ALL");
     static inline const QString LEVEL_BEGINNER = QStringLiteral("LEVEL_BEGINNER");

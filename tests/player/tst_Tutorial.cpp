@@ -1,7 +1,9 @@
 #include "PlayerFixture.h"
 #include "RecordingBuilder.h"
 
+#include "player/CloseTutorialEvent.h"
 #include "player/PlayListEvent.h"
+#include "player/UrlPngEvent.h"
 #include "player/Tutorial.h"
 #include "player/TutorialEvent.h"
 
@@ -247,6 +249,7 @@ private slots:
     void repeatedStepEndsDoNotTrapBack();
     void stepEndsPastTheEndAreAllClamped();
     void stepListJumpEndingAtTheEndShowsPlay();
+    void eventsOfTheUnusedHooks();
 
 private:
     void load(const RecordingBuilder& rec, const QString& fileType = Tutorial::FILE_DRA);
@@ -1151,6 +1154,19 @@ void TstTutorial::stepListJumpEndingAtTheEndShowsPlay()
     QCOMPARE(strokesAt(m_player->renderCanvas(), 30), QStringLiteral("---"));
     finish();
     QCOMPARE(strokesAt(m_player->renderCanvas(), 30), QStringLiteral("R--"));
+}
+
+void TstTutorial::eventsOfTheUnusedHooks()
+{
+    const player::UrlPngEvent png(player::UrlPngEvent::GO_URL_PNG, QStringLiteral("draw.png"),
+                                  QStringLiteral("sketch.png"));
+    QCOMPARE(png.type(), QStringLiteral("go_url_png"));
+    QCOMPARE(png.urlDraw(), QStringLiteral("draw.png"));
+    QCOMPARE(png.urlSketch(), QStringLiteral("sketch.png"));
+    QVERIFY(png.bubbles());
+    const player::CloseTutorialEvent close(player::CloseTutorialEvent::CLOSE_TUTORIAL);
+    QCOMPARE(close.type(), QStringLiteral("close_tutorial"));
+    QVERIFY(close.bubbles());
 }
 
 QTEST_MAIN(TstTutorial)

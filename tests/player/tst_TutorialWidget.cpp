@@ -4,13 +4,18 @@
 #include "player/Tutorial.h"
 #include "player/TutorialEvent.h"
 #include "player/TutorialWidget.h"
+#include "player/AlertMax30.h"
+#include "player/SegDel.h"
 
 #include "platform/timing/VirtualTime.h"
 #include "platform/ui/List.h"
+#include "platform/ui/PopUpManager.h"
 #include "platform/ui/PressFeedback.h"
 #include "platform/ui/Slider.h"
 
 #include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -64,6 +69,7 @@ private slots:
     void canvasShowsWhatTheEngineDraws();
     void animatedTickRepaintsOnlyWhatChanged();
     void hidingControlsHidesListAndPlayBar();
+    void partsThePlayerMakesButNeverShows();
 
 private:
     QStringList events() const;
@@ -291,6 +297,46 @@ void TstTutorialWidget::hidingControlsHidesListAndPlayBar()
     m_widget->tutorial().showControls();
     QVERIFY(m_widget->baseList()->isVisible());
     QVERIFY(m_widget->bottomBar()->isVisible());
+}
+
+void TstTutorialWidget::partsThePlayerMakesButNeverShows()
+{
+    // One delete button per step, made anew for each recording.
+    QCOMPARE(m_widget->segDels().size(), 3);
+    for (const player::SegDel* button : m_widget->segDels()) {
+        QVERIFY(!button->isVisible());
+        QCOMPARE(button->size(), QSize(22, 22));
+        QCOMPARE(button->text(), QStringLiteral("Button"));
+        QVERIFY(!button->icon().isNull());
+    }
+    Tutorial& t = m_widget->tutorial();
+    RecordingBuilder two;
+    two.draw({QPointF(10, 10), QPointF(20, 20)}).stepEnd().draw({QPointF(30, 30)});
+    t.initXML(W, H, two.arrTool, two.arrDraw, two.arrTimeTool, two.arrPoint, Tutorial::MODE_VIEW,
+              Tutorial::FILE_DRA);
+    finish();
+    QCOMPARE(m_widget->segDels().size(), 2);
+
+    // The 30-step notice closes with its button.
+    player::AlertMax30* alert = m_widget->alertMax30();
+    QVERIFY(!alert->isVisible());
+    QCOMPARE(alert->size(), QSize(356, 136));
+    alert->show();
+    QTest::mouseClick(alert->closeButton(), Qt::LeftButton);
+    QVERIFY(!alert->isVisible());
+
+    // The progress panel is a modal pop-up while the engine's BaseLoadering is shown.
+    QWidget* panel = m_widget->baseLoaderingPanel();
+    QVERIFY(!panel->isVisible());
+    t.baseLoadering().setTxtLoading(QStringLiteral("42%"));
+    t.baseLoadering().show();
+    QVERIFY(platform::ui::PopUpManager::isModal(panel));
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->size(), QSize(200, 100));
+    QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("txtLoading"))->text(), QStringLiteral("42%"));
+    t.baseLoadering().close();
+    QVERIFY(!platform::ui::PopUpManager::isPopUp(panel));
+    QVERIFY(!panel->isVisible());
 }
 
 QTEST_MAIN(TstTutorialWidget)

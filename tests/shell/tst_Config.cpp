@@ -403,6 +403,7 @@ private slots:
         Config::setDeployment(settings);
         QCOMPARE(Config::API_URL(), QStringLiteral("https://tutorials.example/api.php"));
         QCOMPARE(Constants::PATH(), QStringLiteral("https://tutorials.example/quorvex/"));
+        QCOMPARE(Constants::PLAYLIST_URL(), QStringLiteral("https://tutorials.example/playlist/"));
         QCOMPARE(platform::core::scrubSecrets(
                      QStringLiteral("sent 0123456789abcdef0123456789abcdef and "
                                     "ABCDEFGHIJ0123456789 pushSecret_0123456789-")),
