@@ -35,8 +35,9 @@ int main(int argc, char** argv)
                       .value_or(QSize(kPhoneLong, kPhoneShort)));
     // The phone-sized window stands for the phone's display: full-screen requests of the
     // screens are kept and announced by the runtime, but the desktop window is not given to
-    // it, so it keeps its size instead of covering the whole monitor.
-    runtime.followApplicationState();
+    // it, so it keeps its size instead of covering the whole monitor. Minimised or hidden,
+    // the app is in the background.
+    runtime.followWindowState(&window);
     window.show();
 
     application->applicationCompleteHandler();

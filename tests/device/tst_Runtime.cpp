@@ -206,6 +206,38 @@ private slots:
         QCOMPARE(order, (QStringList{"preinitialize", "complete", "activate", "deactivate"}));
     }
 
+    void theWindowOffScreenIsTheBackground()
+    {
+        Runtime& runtime = Runtime::instance();
+        runtime.dispatchDeactivate();
+        QStringList order;
+        QObject receiver;
+        connect(&runtime, &Runtime::activate, &receiver, [&] { order << "activate"; });
+        connect(&runtime, &Runtime::deactivate, &receiver, [&] { order << "deactivate"; });
+        QWidget window;
+        window.resize(320, 240);
+        runtime.followWindowState(&window);
+        QVERIFY(order.isEmpty()); // not on screen yet
+
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(order, QStringList{"activate"});
+        window.showMinimized();
+        QTRY_COMPARE(order, (QStringList{"activate", "deactivate"}));
+        window.showNormal();
+        QTRY_COMPARE(order, (QStringList{"activate", "deactivate", "activate"}));
+        window.hide();
+        QCOMPARE(order.last(), QStringLiteral("deactivate"));
+        window.hide();
+        window.show();
+        QCOMPARE(order,
+                 (QStringList{"activate", "deactivate", "activate", "deactivate", "activate"}));
+        QVERIFY(runtime.isActive());
+        runtime.followWindowState(nullptr);
+        window.hide();
+        QVERIFY(runtime.isActive()); // no longer followed
+    }
+
     void invokeCarriesTheArgumentsAndCanBeRepeated()
     {
         Runtime& runtime = Runtime::instance();

@@ -365,24 +365,29 @@ void Runtime::dispatchInvoke(const QStringList& arguments)
     emit invoke(arguments);
 }
 
-void Runtime::followApplicationState()
+void Runtime::followWindowState(QWidget* window)
 {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (app == nullptr || m_followingState) {
+    if (m_lifecycleWindow) {
+        m_lifecycleWindow->removeEventFilter(this);
+    }
+    m_lifecycleWindow = window;
+    if (window == nullptr) {
         return;
     }
-    m_followingState = true;
-    connect(app, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) {
-                const bool active = state == Qt::ApplicationActive;
-                if (active && !m_active) {
-                    dispatchActivate();
-                } else if (!active && m_active) {
-                    dispatchDeactivate();
-                }
-            });
-    if (app->applicationState() == Qt::ApplicationActive && !m_active) {
+    window->installEventFilter(this);
+    noteWindowState();
+}
+
+void Runtime::noteWindowState()
+{
+    if (!m_lifecycleWindow) {
+        return;
+    }
+    const bool onScreen = m_lifecycleWindow->isVisible() && !m_lifecycleWindow->isMinimized();
+    if (onScreen && !m_active) {
         dispatchActivate();
+    } else if (!onScreen && m_active) {
+        dispatchDeactivate();
     }
 }
 
@@ -404,6 +409,12 @@ void Runtime::clearOverrides()
 
 bool Runtime::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_lifecycleWindow) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show || type == QEvent::Hide || type == QEvent::WindowStateChange) {
+            noteWindowState();
+        }
+    }
     if (watched == m_mainWindow) {
         if (event->type() == QEvent::Resize) {
             noteOrientation();

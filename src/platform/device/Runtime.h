@@ -79,8 +79,8 @@ public:
     static std::optional<QSize> sizeOption(const QStringList& arguments);
     static QStringList withoutSizeOption(const QStringList& arguments);
 
-    // Lifecycle moments. The desktop's application state drives activate/deactivate once
-    // followApplicationState() was called; the start-up code dispatches the rest.
+    // Lifecycle moments. The app's window drives activate/deactivate once followWindowState()
+    // was called; the start-up code dispatches the rest.
     void dispatchPreinitialize();
     void dispatchApplicationComplete();
     void dispatchActivate();
@@ -88,7 +88,10 @@ public:
     // Sends invoke with invokeArguments(); may be called again to re-trigger a deep link.
     void dispatchInvoke();
     void dispatchInvoke(const QStringList& arguments);
-    void followApplicationState();
+    // A desktop app is in the background while its window is hidden or minimised, as a
+    // phone's app is while it is off screen: hiding or minimising the window deactivates,
+    // showing it again activates (and a window already on screen activates at once).
+    void followWindowState(QWidget* window);
     bool isActive() const { return m_active; }
 
     // Overrides; each wins over the real value until clearOverrides().
@@ -126,6 +129,7 @@ protected:
 private:
     Runtime() = default;
     void noteOrientation();
+    void noteWindowState();
     void applyFullScreen();
 
     std::optional<QString> m_platformVersion;
@@ -142,7 +146,7 @@ private:
     QPointer<QWidget> m_mainWindow;
     bool m_fullScreen = false;
     bool m_active = false;
-    bool m_followingState = false;
+    QPointer<QWidget> m_lifecycleWindow;
     AspectRatio m_aspectRatio = AspectRatio::Any;
     std::optional<Orientation> m_lastOrientation;
 };
