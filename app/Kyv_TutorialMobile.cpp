@@ -1,9 +1,12 @@
 #include "app/Kyv_TutorialMobile.h"
 
 #include "browse/FavoritesManager.h"
+#include "browse/FilterUtil.h"
 #include "catalogue/CatalogueApi.h"
 #include "catalogue/Output.h"
 #include "catalogue/TokenRequest.h"
+#include "device/FeedbackService.h"
+#include "device/PushNotificationsManager.h"
 #include "drawing/TypeDrawAll.h"
 #include "drawing/TypeTool.h"
 #include "platform/amf3/ClassAliases.h"
@@ -22,6 +25,7 @@
 #include "shell/AlertDialog.h"
 #include "shell/Config.h"
 #include "shell/DebugHelper.h"
+#include "shell/WeeklyReminder.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -59,9 +63,14 @@ platform::ui::View* makeFirstView()
 Kyv_TutorialMobile::Kyv_TutorialMobile(QWidget* parent)
     : QWidget(parent), m_mainNav(new platform::ui::ViewNavigator(this)),
       m_logoImage(new QLabel(APP_NAME, this)),
-      m_favImage(new QPushButton(QStringLiteral("\u2665"), this))
+      m_favImage(new QPushButton(QStringLiteral("\u2665"), this)),
+      m_feedback(new services::FeedbackService(this)), m_reminder(new WeeklyReminder(this))
 {
     preinitializeHandler();
+    // Coming to the foreground cancels the weekly reminder; going to the background sets it.
+    connect(&Runtime::instance(), &Runtime::activate, this, &Kyv_TutorialMobile::activateHandler);
+    connect(&Runtime::instance(), &Runtime::deactivate, this,
+            &Kyv_TutorialMobile::deactivateHandler);
 
     setObjectName(QStringLiteral("application"));
     setAttribute(Qt::WA_StyledBackground);
@@ -138,8 +147,13 @@ void Kyv_TutorialMobile::applicationCompleteHandler()
         analytics.startSession(Config::getInstance().getFlurryAppId().value_or(QString()));
         analytics.logEvent(INITED_EVENT);
     }
+    services::PushNotificationsManager::getInstance();
+    m_reminder->createNotificationManager();
     auto& favorites = browse::FavoritesManager::getInstance();
     isInternetConnected();
+    if (Runtime::instance().platformVersion().contains(QLatin1String("IOS"))) {
+        browse::FilterUtil::getInstance().fetchKeywords();
+    }
     DebugHelper::getInstance();
     m_complete = true;
 
@@ -275,9 +289,30 @@ void Kyv_TutorialMobile::sideMenu_toggle() {}
 
 void Kyv_TutorialMobile::categoryChanged(const catalogue::OutputPtr&) {}
 
-void Kyv_TutorialMobile::apptentiveInit() {}
+void Kyv_TutorialMobile::apptentiveInit()
+{
+    m_feedback->apptentiveInit();
+}
 
-void Kyv_TutorialMobile::apptentiveShowRating() {}
+void Kyv_TutorialMobile::apptentiveShowRating()
+{
+    m_feedback->apptentiveShowRating();
+}
+
+bool Kyv_TutorialMobile::apptentiveInited() const
+{
+    return m_feedback->apptentiveInited();
+}
+
+void Kyv_TutorialMobile::activateHandler()
+{
+    m_reminder->activateHandler();
+}
+
+void Kyv_TutorialMobile::deactivateHandler()
+{
+    m_reminder->createReminderNotification();
+}
 
 QString Kyv_TutorialMobile::siteUrl() const
 {

@@ -34,14 +34,22 @@ namespace platform::ui {
 class View;
 class ViewNavigator;
 } // namespace platform::ui
+namespace services {
+class FeedbackService;
+}
 
 namespace shell {
 
+class WeeklyReminder;
+
 // The application object: the app's main widget with the main navigator `mainNav`, the logo
 // and the favourites button over it. Made, it registers the AMF3 class names of the stored
-// and recorded records and listens for the system's invocations (deep links); complete
-// (applicationCompleteHandler) it installs the uncaught-error handler, starts analytics,
-// loads the favourites store and makes the debug log. A deep link
+// and recorded records and listens for the system's invocations (deep links) and for the
+// app's coming to the foreground and going to the background (the weekly reminder);
+// complete (applicationCompleteHandler) it installs the uncaught-error handler, starts
+// analytics and push registration, makes the local-notification manager, loads the
+// favourites store, asks for the network, fetches the excluded-keyword list on iOS and makes
+// the debug log. A deep link
 // "com.quillomere.tutorials://ID" asks for a token when none is held, then for the
 // tutorial's details, and pushes the tutorial screen with the record.
 class Kyv_TutorialMobile final : public QWidget,
@@ -82,9 +90,11 @@ public:
     void initSideMenuView() override;
     void sideMenu_toggle() override;
     void categoryChanged(const catalogue::OutputPtr& category) override;
-    // The feedback and rating service; nothing yet.
+    // The feedback and rating service: started by the catalogue screen, asked for a rating
+    // after each page once it has reported its start.
     void apptentiveInit() override;
     void apptentiveShowRating() override;
+    bool apptentiveInited() const;
     platform::core::EventDispatcher& dispatcher() override;
     bool hasDispatcher() const { return m_dispatcher != nullptr; }
     platform::ui::View* createTutorialView() override;
@@ -114,6 +124,8 @@ protected:
 private:
     // Registers the class names and listens for invocations, before any child is made.
     void preinitializeHandler();
+    void activateHandler();
+    void deactivateHandler();
     void doCorrectionToStatusBar();
     void getTutorialDetailsResult(const QString& text);
     void layoutChildren();
@@ -121,6 +133,8 @@ private:
     platform::ui::ViewNavigator* m_mainNav;
     QLabel* m_logoImage;
     QPushButton* m_favImage;
+    services::FeedbackService* m_feedback;
+    WeeklyReminder* m_reminder;
     platform::core::EventDispatcher* m_dispatcher = nullptr;
     catalogue::TokenRequest* m_getTokenService = nullptr;
     platform::net::HttpRequest* m_getTutorialDetailsService = nullptr;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "device/Apptentive.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 namespace services {
-
-class Apptentive;
 
 // The feedback and rating service as the application starts and uses it (its apptentiveInit,
 // apptentiveShowRating and apptentiveInited). Each start attempt makes a new bridge instance
