@@ -4,6 +4,7 @@
 #include "device/NotificationsManager.h"
 #include "platform/device/Runtime.h"
 #include "platform/ui/PressFeedback.h"
+#include "platform/ui/RadioButton.h"
 #include "platform/ui/TapGroup.h"
 #include "shell/Config.h"
 #include "shell/Constants.h"
@@ -45,8 +46,7 @@ const QString VERSION_NUMBER = QStringLiteral("versionNumber");
 const QString IOS = QStringLiteral("IOS");
 const QString ANDROID = QStringLiteral("AND");
 
-constexpr int HEADER_HEIGHT = 48;
-constexpr int OPTION_HEIGHT = 28;
+constexpr int HEADER_HEIGHT = 44;
 constexpr int FEEDBACK_ICON_SIZE = 30;
 const QColor CAPTION_COLOUR{0x7a, 0x84, 0x8e};
 const QColor RULE_COLOUR{0xe3, 0xe7, 0xeb};
@@ -88,53 +88,12 @@ QLabel* makeCaption(const QString& text, QWidget* parent)
     return caption;
 }
 
-// A radio option: a ring that fills with the accent colour when chosen, then its words.
-class Option final : public QRadioButton {
-public:
-    Option(const QString& text, QWidget* parent) : QRadioButton(text, parent) {}
-
-    QSize sizeHint() const override
-    {
-        const QFontMetrics metrics(font());
-        return QSize(RING + GAP + metrics.horizontalAdvance(text()) + 2, OPTION_HEIGHT);
-    }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF ring(1, (height() - RING) / 2.0, RING - 2, RING - 2);
-        painter.setPen(QPen(isChecked() ? Dialogs::ACCENT_COLOUR : QColor(0xa9, 0xb3, 0xbd), 1.6));
-        painter.setBrush(Qt::white);
-        painter.drawEllipse(ring);
-        if (isChecked()) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Dialogs::ACCENT_COLOUR);
-            painter.drawEllipse(ring.adjusted(4, 4, -4, -4));
-        }
-        painter.setPen(Dialogs::TEXT_COLOUR);
-        painter.drawText(QRect(RING + GAP, 0, width() - RING - GAP, height()),
-                         Qt::AlignVCenter | Qt::AlignLeft, text());
-    }
-
-    // The whole row takes the tap, not only the ring and the words.
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-
-private:
-    static constexpr int RING = 20;
-    static constexpr int GAP = 9;
-};
-
 QRadioButton* makeOption(const QString& name, const QString& text, QButtonGroup* group,
                          QWidget* parent)
 {
-    auto* option = new Option(text, parent);
+    auto* option = new platform::ui::RadioButton(text, parent);
     option->setObjectName(name);
     option->setFont(Dialogs::font(15));
-    option->setFocusPolicy(Qt::NoFocus);
-    option->setCursor(Qt::PointingHandCursor);
     group->addButton(option);
     return option;
 }
@@ -277,8 +236,8 @@ void SettingsDialog::buildControls()
     diagnostics->addWidget(m_deviceTokenButton);
 
     auto* body = new QVBoxLayout;
-    body->setContentsMargins(20, 6, 16, 0);
-    body->setSpacing(6);
+    body->setContentsMargins(20, 2, 16, 0);
+    body->setSpacing(4);
     body->addWidget(versionGroup);
     body->addLayout(options);
     body->addStretch(1);
@@ -286,7 +245,7 @@ void SettingsDialog::buildControls()
     body->addLayout(diagnostics);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 12);
+    layout->setContentsMargins(0, 0, 0, 10);
     layout->setSpacing(0);
     layout->addWidget(headerBox);
     layout->addLayout(body, 1);
@@ -332,6 +291,7 @@ void SettingsDialog::init()
     const bool diagnostics = showsDiagnostics();
     m_debugButton->setVisible(diagnostics);
     m_deviceTokenButton->setVisible(diagnostics);
+    resize(WIDTH, diagnostics ? HEIGHT_WITH_DIAGNOSTICS : HEIGHT);
 }
 
 QString SettingsDialog::readVersion(const QByteArray& descriptor)

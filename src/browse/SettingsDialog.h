@@ -29,8 +29,11 @@ class SettingsDialog final : public QWidget {
     Q_DISABLE_COPY_MOVE(SettingsDialog)
 
 public:
+    // It fits a phone held either way (320 x 480 at the layout density); the diagnostic
+    // buttons, where they are offered, take a row more.
     static constexpr int WIDTH = 320;
     static constexpr int HEIGHT = 320;
+    static constexpr int HEIGHT_WITH_DIAGNOSTICS = 368;
     static inline const QString VERSION = QStringLiteral("version");
 
     // Stores doneHandler (none: Done only closes), reads the version and shows the dialog modal

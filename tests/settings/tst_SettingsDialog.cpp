@@ -356,11 +356,22 @@ private slots:
         QVERIFY(isShown(SettingsDialog::dialog()));
     }
 
+    void everyControlFitsAtPhoneSize_data()
+    {
+        QTest::addColumn<bool>("isStoreBuild");
+        QTest::newRow("store build") << true;
+        QTest::newRow("with the diagnostics") << false;
+    }
+
     void everyControlFitsAtPhoneSize()
     {
+        QFETCH(bool, isStoreBuild);
+        useBuild(isStoreBuild);
         SettingsDialog* dialog = SettingsDialog::showDialog({});
-        QCOMPARE(dialog->size(), QSize(SettingsDialog::WIDTH, SettingsDialog::HEIGHT));
-        // It fits a phone held either way (320 x 480 at the layout density).
+        // In a store build it fits a phone held either way (320 x 480 at the layout density).
+        QCOMPARE(dialog->size(), QSize(SettingsDialog::WIDTH,
+                                       isStoreBuild ? SettingsDialog::HEIGHT
+                                                    : SettingsDialog::HEIGHT_WITH_DIAGNOSTICS));
         QVERIFY(SettingsDialog::WIDTH <= 320 && SettingsDialog::HEIGHT <= 320);
         QVERIFY(dialog->layout()->minimumSize().width() <= dialog->width());
         QVERIFY(dialog->layout()->minimumSize().height() <= dialog->height());
