@@ -2,21 +2,29 @@
 
 #include "browse/FavoritesManager.h"
 #include "browse/FilterUtil.h"
+#include "browse/SearchView.h"
+#include "browse/SideMenuView.h"
 #include "catalogue/CatalogueApi.h"
 #include "catalogue/Output.h"
 #include "catalogue/TokenRequest.h"
 #include "device/FeedbackService.h"
 #include "device/PushNotificationsManager.h"
+#include "device/ShareIntent.h"
+#include "device/WhatsAppShare.h"
 #include "drawing/TypeDrawAll.h"
 #include "drawing/TypeTool.h"
 #include "platform/amf3/ClassAliases.h"
+#include "platform/amf3/Reader.h"
+#include "platform/amf3/Writer.h"
 #include "platform/core/EventDispatcher.h"
 #include "platform/device/Analytics.h"
 #include "platform/device/DeviceServices.h"
+#include "platform/device/LocalNotifications.h"
 #include "platform/device/NetworkStatus.h"
 #include "platform/device/Runtime.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/store/PersistentStore.h"
+#include "platform/ui/MoveEffect.h"
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/PressFeedback.h"
 #include "platform/ui/View.h"
@@ -25,14 +33,20 @@
 #include "shell/AlertDialog.h"
 #include "shell/Config.h"
 #include "shell/DebugHelper.h"
+#include "shell/Events.h"
 #include "shell/WeeklyReminder.h"
 
+#include <QDir>
+#include <QEvent>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QVBoxLayout>
 
 namespace shell {
 
@@ -44,26 +58,36 @@ namespace {
 const QString kTypeToolClass = QStringLiteral("drawing::TypeTool");
 const QString kTypeDrawAllClass = QStringLiteral("drawing::TypeDrawAll");
 
-// The main navigator's first screen until the catalogue screens take its place: the logo
-// over a plain page.
-platform::ui::View* makeFirstView()
+// The favourites button's picture: a red heart with a white rim.
+QPixmap favouriteHeart(int size)
 {
-    auto* view = new platform::ui::View;
-    view->setTitle(QString());
-    auto* layout = new QVBoxLayout(view->content());
-    auto* label = new QLabel(QStringLiteral("Drawing tutorials"), view->content());
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: #888; font-size: 20px;"));
-    layout->addWidget(label);
-    return view;
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size;
+    QPainterPath heart;
+    heart.moveTo(s * 0.5, s * 0.86);
+    heart.cubicTo(s * 0.1, s * 0.58, s * 0.04, s * 0.3, s * 0.26, s * 0.18);
+    heart.cubicTo(s * 0.4, s * 0.1, s * 0.48, s * 0.2, s * 0.5, s * 0.28);
+    heart.cubicTo(s * 0.52, s * 0.2, s * 0.6, s * 0.1, s * 0.74, s * 0.18);
+    heart.cubicTo(s * 0.96, s * 0.3, s * 0.9, s * 0.58, s * 0.5, s * 0.86);
+    painter.setPen(QPen(Qt::white, s / 14));
+    painter.setBrush(QColor(0xe2, 0x4a, 0x5a));
+    painter.drawPath(heart);
+    return pixmap;
 }
 
 } // namespace
 
 Kyv_TutorialMobile::Kyv_TutorialMobile(QWidget* parent)
     : QWidget(parent), m_mainNav(new platform::ui::ViewNavigator(this)),
-      m_logoImage(new QLabel(APP_NAME, this)),
-      m_favImage(new QPushButton(QStringLiteral("\u2665"), this)),
+      m_sideNav(new platform::ui::ViewNavigator(this)), m_logoImage(new QLabel(APP_NAME, this)),
+      m_favImage(new QPushButton(this)), m_shareImage(new QPushButton(this)),
+      m_debugButton(new QPushButton(QStringLiteral("Debug"), this)),
+      m_mainNavCover(new QWidget(m_mainNav)),
+      m_showSideMenu(new platform::ui::MoveEffect(m_mainNav, this)),
+      m_hideSideMenu(new platform::ui::MoveEffect(m_mainNav, this)),
       m_feedback(new services::FeedbackService(this)), m_reminder(new WeeklyReminder(this))
 {
     preinitializeHandler();
@@ -74,19 +98,52 @@ Kyv_TutorialMobile::Kyv_TutorialMobile(QWidget* parent)
 
     setObjectName(QStringLiteral("application"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#application { background: white; }"));
+    setStyleSheet(QStringLiteral("#application { background: #2b333d; }"));
+    m_mainNav->setObjectName(QStringLiteral("mainNav"));
+    m_mainNav->setAttribute(Qt::WA_StyledBackground);
+    m_mainNav->setStyleSheet(QStringLiteral("#mainNav { background: white; }"));
+    m_sideNav->setObjectName(QStringLiteral("sideNav"));
+    m_logoImage->setObjectName(QStringLiteral("logoImage"));
     m_logoImage->setTextFormat(Qt::PlainText);
     m_logoImage->setAlignment(Qt::AlignCenter);
     m_logoImage->setStyleSheet(QStringLiteral(
-        "color: #2f80d1; font-size: 22px; font-weight: bold; background: transparent;"));
+        "color: white; font-size: 24px; font-weight: bold; background: transparent;"));
     m_logoImage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_favImage->setObjectName(QStringLiteral("favImage"));
     m_favImage->setToolTip(QStringLiteral("Favorites"));
+    m_favImage->setIcon(QIcon(favouriteHeart(2 * 26)));
+    m_favImage->setIconSize(QSize(26, 26));
     m_favImage->setFocusPolicy(Qt::NoFocus);
-    m_favImage->setStyleSheet(QStringLiteral(
-        "QPushButton { color: #d9534f; font-size: 22px; border: none; background: transparent; }"));
+    m_favImage->setCursor(Qt::PointingHandCursor);
+    m_favImage->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; }"));
     platform::ui::PressFeedback::attach(m_favImage);
+    connect(m_favImage, &QPushButton::clicked, this, &Kyv_TutorialMobile::favImage_clickHandler);
+    // The share and debug buttons are kept off screen: their texts are placeholders.
+    m_shareImage->setObjectName(QStringLiteral("shareImage"));
+    m_shareImage->setText(QStringLiteral("Share"));
+    platform::ui::PressFeedback::attach(m_shareImage);
+    connect(m_shareImage, &QPushButton::clicked, this,
+            &Kyv_TutorialMobile::shareImage_clickHandler);
+    m_shareImage->hide();
+    m_debugButton->setObjectName(QStringLiteral("debugButton"));
+    connect(m_debugButton, &QPushButton::clicked, this, &Kyv_TutorialMobile::debug);
+    m_debugButton->hide();
 
-    m_mainNav->pushView(makeFirstView());
+    // The displaced main navigator: dimmed, and a tap on it closes the menu.
+    m_mainNavCover->setObjectName(QStringLiteral("mainNavCover"));
+    m_mainNavCover->setAttribute(Qt::WA_StyledBackground);
+    m_mainNavCover->setStyleSheet(
+        QStringLiteral("#mainNavCover { background: rgba(0, 0, 0, 60); }"));
+    m_mainNavCover->installEventFilter(this);
+    m_mainNavCover->hide();
+    for (platform::ui::MoveEffect* effect : {m_showSideMenu, m_hideSideMenu}) {
+        effect->setDuration(SIDE_MENU_DURATION_MS);
+    }
+    m_hideSideMenu->setXTo(0);
+    connect(m_hideSideMenu, &platform::ui::Effect::effectEnd, this,
+            &Kyv_TutorialMobile::sideMenu_hideEnd);
+
     m_getTokenService = new catalogue::TokenRequest(Config::getInstance(), this);
     m_getTutorialDetailsService = new platform::net::HttpRequest(this);
     connect(m_getTutorialDetailsService, &platform::net::HttpRequest::result, this,
@@ -97,6 +154,13 @@ Kyv_TutorialMobile::Kyv_TutorialMobile(QWidget* parent)
     browse::BrowseApplication::setInstance(this);
     browse::SideMenuApplication::setInstance(this);
     platform::ui::PopUpManager::setTopLevelApplication(this);
+
+    // Their navigators show them once the application is complete.
+    m_sideMenuView = new browse::SideMenuView(this);
+    m_sideMenuView->hide();
+    m_sideNav->hide();
+    m_searchView = new browse::SearchView(this);
+    m_searchView->hide();
     layoutChildren();
 }
 
@@ -156,6 +220,11 @@ void Kyv_TutorialMobile::applicationCompleteHandler()
     }
     DebugHelper::getInstance();
     m_complete = true;
+
+    // The first screens, at the application's own size.
+    layoutChildren();
+    m_sideNav->pushView(m_sideMenuView);
+    m_mainNav->pushView(m_searchView);
 
     // Told once: stored favourites that could not be read were kept aside, not lost.
     if (favorites.favoritesUnreadable() ||
@@ -283,11 +352,165 @@ platform::ui::View* Kyv_TutorialMobile::createTutorialView()
     return new player::TutorialView;
 }
 
-void Kyv_TutorialMobile::initSideMenuView() {}
+void Kyv_TutorialMobile::initSideMenuView()
+{
+    if (auto* menu = qobject_cast<browse::SideMenuView*>(m_sideNav->activeView())) {
+        menu->initSideMenu();
+    }
+}
 
-void Kyv_TutorialMobile::sideMenu_toggle() {}
+int Kyv_TutorialMobile::sideMenuWidth() const
+{
+    return std::min(3 * std::max(1, width() / 4), SIDE_MENU_MAX_WIDTH);
+}
 
-void Kyv_TutorialMobile::categoryChanged(const catalogue::OutputPtr&) {}
+void Kyv_TutorialMobile::sideMenu_toggle()
+{
+    if (m_showSideMenu->isPlaying() || m_hideSideMenu->isPlaying()) {
+        return;
+    }
+    m_quarterWidth = width() / 4;
+    if (m_mainNav->x() == 0) {
+        m_sideNav->setGeometry(0, m_mainNav->y(), sideMenuWidth(), m_mainNav->height());
+        m_sideNav->show();
+        m_showSideMenu->setXTo(sideMenuWidth());
+        m_showSideMenu->play();
+        m_mainNavCover->setGeometry(m_mainNav->rect());
+        m_mainNavCover->show();
+        m_mainNavCover->raise();
+        setLogoImageVisible(false);
+        setFavImageVisible(false);
+        return;
+    }
+    m_hideSideMenu->play();
+}
+
+void Kyv_TutorialMobile::sideMenu_hideEnd()
+{
+    m_sideNav->hide();
+    m_mainNavCover->hide();
+    // The logo stays as it is: the screens set it.
+    setFavImageVisible(true);
+}
+
+void Kyv_TutorialMobile::mainNav_clickHandler()
+{
+    if (m_mainNav->x() != 0) {
+        sideMenu_toggle();
+    }
+}
+
+bool Kyv_TutorialMobile::eventFilter(QObject* watched, QEvent* event)
+{
+    // The cover takes every press meant for the displaced navigator; a release is its tap.
+    if (watched == m_mainNavCover) {
+        if (event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonDblClick) {
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
+            mainNav_clickHandler();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Kyv_TutorialMobile::categoryChanged(const catalogue::OutputPtr& category)
+{
+    auto& analytics = DeviceServices::analytics();
+    if (analytics.isAvailable()) {
+        analytics.logEvent(Events::SELECTED_CATEGORY,
+                           {{SELECTED_CATEGORY_ID, Config::getInstance().selectedCategoryId()}});
+    }
+    // No guard here: an opening menu closes from where it stands.
+    if (m_showSideMenu->isPlaying()) {
+        m_showSideMenu->stop();
+    }
+    m_hideSideMenu->play();
+    if (auto* search = qobject_cast<browse::SearchView*>(m_mainNav->activeView())) {
+        search->setSelectedCategory(category);
+        search->getTutorialsByCategory(Config::getInstance().selectedCategoryId());
+    }
+}
+
+void Kyv_TutorialMobile::favImage_clickHandler()
+{
+    if (auto* search = qobject_cast<browse::SearchView*>(m_mainNav->activeView())) {
+        search->showFavorites();
+    }
+}
+
+void Kyv_TutorialMobile::shareImage_clickHandler()
+{
+    const QString message = SHARE_MESSAGE + siteUrl();
+    if (services::WhatsAppShare::isSupported()) {
+        if (!m_whatsAppShare) {
+            m_whatsAppShare = new services::WhatsAppShare(this);
+            // Its status events are heard and left alone.
+            connect(m_whatsAppShare, &services::WhatsAppShare::status, this, [] {});
+            services::WhatsAppShare::init();
+        }
+        services::WhatsAppShare::openShareSheet(message);
+        return;
+    }
+    if (services::ShareIntent::isSupported()) {
+        if (!m_shareIntent) {
+            m_shareIntent = new services::ShareIntent(this);
+        }
+        services::ShareIntent::shareText(message);
+    }
+}
+
+void Kyv_TutorialMobile::debug()
+{
+    testLoadFavorites();
+}
+
+bool Kyv_TutorialMobile::testLoadFavorites() const
+{
+    QFile file(
+        Runtime::instance().applicationFile(browse::FavoritesManager::OFFLINE_FAVORITES_FILE));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    (void)platform::amf3::Reader::decode(file.readAll());
+    return true;
+}
+
+void Kyv_TutorialMobile::fixedTutorial_clickHandler()
+{
+    getTutorial(FIXED_TUTORIAL_ID);
+}
+
+void Kyv_TutorialMobile::localNotifications_cleanup()
+{
+    if (auto* manager = m_reminder->notificationManager()) {
+        manager->cancelAll();
+    }
+}
+
+bool Kyv_TutorialMobile::testSaveObject()
+{
+    const platform::amf3::Value object(
+        platform::amf3::Object{{QStringLiteral("test"), QStringLiteral("testSaveObject")}});
+    const auto bytes = platform::amf3::Writer::encode(object);
+    QFile file(QDir(Runtime::instance().storageDir()).filePath(TEST_OBJECT_FILE));
+    return bytes && file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size();
+}
+
+std::optional<platform::amf3::Value> Kyv_TutorialMobile::testOpenObject() const
+{
+    QFile file(QDir(Runtime::instance().storageDir()).filePath(TEST_OBJECT_FILE));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    auto value = platform::amf3::Reader::decode(file.readAll());
+    if (!value) {
+        return std::nullopt;
+    }
+    return *value;
+}
 
 void Kyv_TutorialMobile::apptentiveInit()
 {
@@ -380,9 +603,17 @@ void Kyv_TutorialMobile::resizeEvent(QResizeEvent* event)
 void Kyv_TutorialMobile::layoutChildren()
 {
     const int top = int(m_actionBarPaddingTop);
-    m_mainNav->setGeometry(m_mainNav->x(), top, width(), height() - top);
-    m_logoImage->setGeometry(0, top + 8, width(), 32);
-    m_favImage->setGeometry(width() - 52, top + 4, 44, 40);
+    const int h = height() - top;
+    m_mainNav->setGeometry(m_mainNav->x(), top, width(), h);
+    m_sideNav->setGeometry(0, top, sideMenuWidth(), h);
+    m_mainNavCover->setGeometry(m_mainNav->rect());
+    if (m_mainNav->x() != 0 && !m_showSideMenu->isPlaying() && !m_hideSideMenu->isPlaying()) {
+        m_mainNav->move(sideMenuWidth(), top);
+    }
+    // Over the action bar: the logo in the middle, the favourites button left of the search.
+    m_logoImage->setGeometry(0, top + 4, width(), 40);
+    m_favImage->setGeometry(width() - 100, top + 2, 44, 44);
+    m_mainNav->raise();
     m_logoImage->raise();
     m_favImage->raise();
 }

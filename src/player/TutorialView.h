@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browse/TutorialViewData.h"
 #include "catalogue/RecordField.h"
 #include "player/DecodedRecording.h"
 #include "player/TutorialHost.h"
@@ -57,10 +58,12 @@ class TutorialView final : public platform::ui::View, public TutorialHost {
 
 public:
     // Keys of the data object and of the returned object.
-    static inline const QString TUTORIAL_OBJ = QStringLiteral("tutorialObj");
-    static inline const QString IS_SHOWING_FAVORITES = QStringLiteral("isShowingFavorites");
-    static inline const QString NEXT_TUTORIALS = QStringLiteral("nextTutorials");
-    static inline const QString FROM_SHOWING_FAVORITES = QStringLiteral("fromShowingFavorites");
+    static inline const QString& TUTORIAL_OBJ = browse::TutorialViewData::TUTORIAL_OBJ;
+    static inline const QString& IS_SHOWING_FAVORITES =
+        browse::TutorialViewData::IS_SHOWING_FAVORITES;
+    static inline const QString& NEXT_TUTORIALS = browse::TutorialViewData::NEXT_TUTORIALS;
+    static inline const QString& FROM_SHOWING_FAVORITES =
+        browse::TutorialViewData::FROM_SHOWING_FAVORITES;
     // The pixels of the thumbnail, added to the record once they have loaded.
     static inline const char* const THUMBNAIL_BITMAP = "thumbnailBitmap";
 

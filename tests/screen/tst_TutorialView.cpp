@@ -2,6 +2,9 @@
 #include "TestHttpServer.h"
 #include "RecordingBuilder.h"
 
+#include "app/Kyv_TutorialMobile.h"
+#include "browse/SearchView.h"
+#include "browse/SideMenuView.h"
 #include "device/ShareDialog.h"
 #include "player/FingerHintPictures.h"
 #include "player/HintAnimation.h"
@@ -9,7 +12,6 @@
 #include "player/TutorialEvent.h"
 #include "player/TutorialPreviewImage.h"
 #include "player/TutorialWidget.h"
-#include "app/Kyv_TutorialMobile.h"
 
 #include "platform/amf3/Reader.h"
 #include "platform/ui/BusyIndicator.h"
@@ -126,6 +128,12 @@ void tst_TutorialView::init()
     m_app->resize(960, 640);
     m_app->show();
     m_app->applicationCompleteHandler();
+    // The catalogue's first load runs once the app is complete; the tests start after it, with
+    // no token held.
+    QVERIFY(runUntil(*m_time, [&] {
+        return m_app->searchView()->tutorials() && m_app->sideMenuView()->categories();
+    }));
+    shell::Config::getInstance().setApiToken(std::nullopt);
     settleServerLog();
 }
 
