@@ -47,6 +47,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace shell {
 
@@ -221,10 +222,12 @@ void Kyv_TutorialMobile::applicationCompleteHandler()
     DebugHelper::getInstance();
     m_complete = true;
 
-    // The first screens, at the application's own size.
-    layoutChildren();
-    m_sideNav->pushView(m_sideMenuView);
-    m_mainNav->pushView(m_searchView);
+    // The first screens come once the completion has run, at the application's own size.
+    QTimer::singleShot(0, this, [this] {
+        layoutChildren();
+        m_sideNav->pushView(m_sideMenuView);
+        m_mainNav->pushView(m_searchView);
+    });
 
     // Told once: stored favourites that could not be read were kept aside, not lost.
     if (favorites.favoritesUnreadable() ||

@@ -169,7 +169,12 @@ public:
         app.reset();
     }
 
-    void complete() { app->applicationCompleteHandler(); }
+    // Completes the application; its first screen shows right after.
+    void complete()
+    {
+        app->applicationCompleteHandler();
+        QVERIFY(QTest::qWaitFor([&] { return app->searchView()->isActive(); }, 5000));
+    }
 
     browse::SearchView& search() const { return *app->searchView(); }
     browse::SideMenuView& menu() const { return *app->sideMenuView(); }

@@ -4,6 +4,7 @@
 #include "catalogue/OutputList.h"
 #include "platform/store/PersistentStore.h"
 #include "platform/ui/BusyIndicator.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/MoveEffect.h"
 #include "platform/ui/TapGroup.h"
