@@ -34,8 +34,10 @@ Brush_::Brush_(std::shared_ptr<platform::display::Container> layer, const TypeTo
         return;
     }
     holst->growTo(minWidth, minHeight);
-    holstBmd = BrushStamp::flatten(*holst, holst->width() / holst->scaleX(),
-                                   holst->height() / holst->scaleY());
+    // A layer's width and height are its own, before any scale: the copy covers them whole,
+    // as the flood fill's and the eraser's do.
+    holstBmd =
+        BrushStamp::flatten(*holst, std::trunc(holst->width()), std::trunc(holst->height()));
     // A layer with no bitmap size keeps its content; the run then stamps nothing.
     if (holstBmd) {
         BrushStamp::removeForCopy(*holst);

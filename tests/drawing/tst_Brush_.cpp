@@ -185,6 +185,32 @@ private slots:
         QCOMPARE(layer->numChildren(), 1);
     }
 
+    void aScaledLayerIsCopiedWhole_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::newRow("brush") << ToolNames::BRUSH;
+        QTest::newRow("eraser") << ToolNames::LASTIC;
+    }
+    void aScaledLayerIsCopiedWhole()
+    {
+        QFETCH(QString, tool);
+        platform::timing::VirtualTime time;
+        // The player scales its canvas; a layer's own width and height stay unscaled.
+        auto layer = makeLayer(100, 80);
+        layer->setScale(2, 2);
+        auto shape = std::make_shared<platform::display::Shape>();
+        shape->graphics().beginFill(0xff0000);
+        shape->graphics().drawRect(60, 0, 40, 80);
+        shape->graphics().endFill();
+        layer->addChild(shape);
+        BrushRun run(time, tool, {{20, 40}}, squareBrush(), brushPen(9, 1), layer);
+        run.start(17, 0, 0, true);
+        QTRY_VERIFY(run.log->ended());
+        QCOMPARE(run.copy()->width(), 100);
+        QCOMPARE(run.copy()->height(), 80);
+        QCOMPARE(run.pixel(90, 70), 0xffff0000u);
+    }
+
     void stampsStayInsideTheCanvas()
     {
         platform::timing::VirtualTime time;

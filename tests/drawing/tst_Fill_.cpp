@@ -82,6 +82,7 @@ private slots:
     void floodsInsideRingOnly_data();
     void floodsInsideRingOnly();
     void floodsEveryConnectedTransparentPixel();
+    void floodsAScaledLayerWhole();
     void keepsFirstChildOfNamedContainers_data();
     void keepsFirstChildOfNamedContainers();
     void oneObjectServesEveryUseAndMayRestartInsideItsReport();
@@ -202,6 +203,31 @@ void tst_Fill_::floodsEveryConnectedTransparentPixel()
         QCOMPARE(after->getPixel32(22, y), 0xff0000ffu);
         QCOMPARE(after->getPixel32(30, y), 0u);
     }
+}
+
+void tst_Fill_::floodsAScaledLayerWhole()
+{
+    // The player scales its canvas; a layer's own width and height stay unscaled, and so does
+    // the copy the fill makes of it.
+    auto layer = makeLayer(40, 30);
+    layer->setScale(2, 3);
+    auto bar = std::make_shared<Shape>();
+    bar->graphics().beginFill(0x0000ff);
+    bar->graphics().drawRect(30, 0, 10, 30);
+    bar->graphics().endFill();
+    layer->addChild(bar);
+    Pen pen;
+    pen.bgColor = 0x00ff00;
+    FillUse use;
+    use.create(layer, pen, {{25, 25}});
+    use.start(true);
+
+    const auto after = onlyBitmap(*layer);
+    QVERIFY(after);
+    QCOMPARE(after->width(), 40);
+    QCOMPARE(after->height(), 30);
+    QCOMPARE(after->getPixel32(25, 25), 0xff00ff00u);
+    QCOMPARE(after->getPixel32(35, 29), 0xff0000ffu);
 }
 
 void tst_Fill_::keepsFirstChildOfNamedContainers_data()
