@@ -18,7 +18,7 @@ Smudge_::Smudge_(std::shared_ptr<platform::display::Container> layer, const Type
     : WalkTool(std::move(layer), record, std::move(points), 1.0)
 {
     // The radius is checked before anything is allocated from it.
-    const double size = m_record.sizeAirSmugleBrush;
+    const double size = xml.sizeAirSmugleBrush;
     const double r = std::isfinite(size) && size > 0 ? std::min(size, MAX_RADIUS)
                                                      : (size > 0 ? MAX_RADIUS : 0.0);
     diameter = 2 * r;
@@ -27,8 +27,8 @@ Smudge_::Smudge_(std::shared_ptr<platform::display::Container> layer, const Type
     if (side >= 1) {
         brushAlpha = BitmapData::create(side, side);
     }
-    if (m_layer) {
-        m_layer->growTo(minWidth, minHeight);
+    if (holst) {
+        holst->growTo(minWidth, minHeight);
     }
 }
 
@@ -40,16 +40,16 @@ void Smudge_::swichOn(double curPosForTool, double goToPosForTool, double endTim
     const int count = pointCount();
     if (count > 0 && BrushStamp::toIndex(curPosForTool, count) >= count - 1) {
         // Nothing to drag from the last point: the end point is kept radius inside the layer.
-        m_stop = false;
+        stop = false;
         m_curPosForTool = count - 1;
         m_goToPosForTool = BrushStamp::toIndex(goToPosForTool, count);
         m_endTime = endTime;
         m_speedDraw = speedDraw;
         m_curTime = curTime;
         m_goToTime = goToTime;
-        const TypeDrawAllPtr end = pointHandle(m_points, std::size_t(m_goToPosForTool));
-        clampPoint(*end, radius);
-        report(StopTimerEvent::STOP_EXIT_CUR_TIME, end);
+        my = pointHandle(arr, std::size_t(m_goToPosForTool));
+        clampPoint(*my, radius);
+        report(StopTimerEvent::STOP_EXIT_CUR_TIME, my);
         return;
     }
     WalkTool::swichOn(curPosForTool, goToPosForTool, endTime, speedDraw, curTime, goToTime);
@@ -73,9 +73,9 @@ void Smudge_::setUp()
         brushAlpha->fillRect(brushAlpha->rect(), 0);
         brushAlpha->draw(*brush);
     }
-    if (m_layer) {
-        myBitmapData = BrushStamp::flatten(*m_layer, std::trunc(m_layer->width()),
-                                           std::trunc(m_layer->height()));
+    if (holst) {
+        myBitmapData = BrushStamp::flatten(*holst, std::trunc(holst->width()),
+                                           std::trunc(holst->height()));
     }
     const TypeDrawAll& start = pointAt(m_curPosForTool);
     px = start.x - radius;
@@ -84,7 +84,8 @@ void Smudge_::setUp()
 
 void Smudge_::drawPoint(int index)
 {
-    const TypeDrawAll& point = pointAt(index);
+    my = pointHandle(arr, std::size_t(index));
+    const TypeDrawAll& point = *my;
     xp = point.x - radius;
     yp = point.y - radius;
     if (myBitmapData && brushAlpha) {
@@ -101,20 +102,20 @@ void Smudge_::drawPoint(int index)
 
 void Smudge_::showCopy()
 {
-    if (!myBitmapData || !m_layer) {
+    if (!myBitmapData || !holst) {
         return;
     }
     if (!bmp) {
         bmp = std::make_shared<platform::display::Bitmap>(myBitmapData, true);
     }
     // The layer already shows the copy as its only child (besides a kept first one).
-    const int last = m_layer->numChildren() - 1;
-    const int kept = last >= 0 && m_layer->getChildAt(last) == bmp ? last : -1;
-    if (kept == 0 || (kept == 1 && BrushStamp::keepsFirstChild(*m_layer))) {
+    const int last = holst->numChildren() - 1;
+    const int kept = last >= 0 && holst->getChildAt(last) == bmp ? last : -1;
+    if (kept == 0 || (kept == 1 && BrushStamp::keepsFirstChild(*holst))) {
         return;
     }
-    BrushStamp::removeForCopy(*m_layer);
-    m_layer->addChild(bmp);
+    BrushStamp::removeForCopy(*holst);
+    holst->addChild(bmp);
 }
 
 } // namespace drawing

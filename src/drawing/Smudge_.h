@@ -50,6 +50,13 @@ protected:
 private:
     void showCopy();
 
+    // The walk's layer, tool use and points under this tool's own names, and the current
+    // point: the one reported last.
+    std::shared_ptr<platform::display::Container>& holst = m_layer;
+    const TypeTool& xml = m_record;
+    PointsPtr& arr = m_points;
+    TypeDrawAllPtr my;
+
     double diameter = 120;
     double radius = 60;
     std::shared_ptr<platform::display::Shape> brush;

@@ -24,20 +24,20 @@ WalkTool::WalkTool(std::shared_ptr<platform::display::Container> layer, const Ty
     : m_layer(std::move(layer)), m_record(record),
       m_points(points ? std::move(points) : std::make_shared<const Points>()), m_factor(factor)
 {
-    m_timer.setCallback([this] { onTimerComplete(); });
+    myTimer.setCallback([this] { onTimerComplete(); });
 }
 
 WalkTool::~WalkTool() = default;
 
 void WalkTool::speed(double delay)
 {
-    m_period = delay / m_factor;
+    offs = delay / m_factor;
 }
 
 void WalkTool::stopDraw()
 {
-    m_stop = true;
-    m_timer.stop();
+    stop = true;
+    myTimer.stop();
 }
 
 void WalkTool::swichOn(double curPosForTool, double goToPosForTool, double endTime, bool speedDraw,
@@ -50,8 +50,8 @@ void WalkTool::swichOn(double curPosForTool, double goToPosForTool, double endTi
     m_speedDraw = speedDraw;
     m_curTime = curTime;
     m_goToTime = goToTime;
-    m_stop = false;
-    m_timer.stop();
+    stop = false;
+    myTimer.stop();
     if (count == 0) {
         // Nothing to walk; still end, so that the player moves on.
         report(StopTimerEvent::STOP_EXIT_CUR_TIME,
@@ -63,30 +63,30 @@ void WalkTool::swichOn(double curPosForTool, double goToPosForTool, double endTi
         m_index = m_curPosForTool + 1;
         drawAtOnce(m_index, m_goToPosForTool);
         m_index = std::max(m_index, m_goToPosForTool + 1);
-        reportEnd(true);
+        stopExit(true);
         return;
     }
     m_index = m_curPosForTool;
     if (m_index > m_goToPosForTool) {
-        reportEnd(false);
+        stopExit(false);
         return;
     }
-    arm();
+    startTimer();
 }
 
 void WalkTool::onTimerComplete()
 {
-    if (m_stop || pointCount() == 0) {
+    if (stop || pointCount() == 0) {
         return;
     }
     ++m_index;
-    m_timer.stop();
+    myTimer.stop();
     if (m_index > m_goToPosForTool) {
         finishAnimated();
-        reportEnd(false);
+        stopExit(false);
         return;
     }
-    const int batch = batchSize(m_period);
+    const int batch = batchSize(offs);
     for (int k = 0; k < batch; ++k) {
         if (k > 0) {
             ++m_index;
@@ -99,15 +99,15 @@ void WalkTool::onTimerComplete()
     const int reached = std::min(m_index, m_goToPosForTool);
     QPointer<WalkTool> self(this);
     report(StopTimerEvent::CUR_TIME, pointHandle(m_points, static_cast<std::size_t>(reached)));
-    if (!self || m_stop) {
+    if (!self || stop) {
         return;
     }
     if (m_index > m_goToPosForTool) {
         finishAnimated();
-        reportEnd(false);
+        stopExit(false);
         return;
     }
-    arm();
+    startTimer();
 }
 
 void WalkTool::drawAtOnce(int first, int last)
@@ -135,13 +135,13 @@ void WalkTool::clampPoint(TypeDrawAll& point, double margin) const
     point.setY(clamp(point.y, height));
 }
 
-void WalkTool::arm()
+void WalkTool::startTimer()
 {
-    m_timer.setDelay(m_period);
-    m_timer.start();
+    myTimer.setDelay(offs);
+    myTimer.start();
 }
 
-void WalkTool::reportEnd(bool instant)
+void WalkTool::stopExit(bool instant)
 {
     prepareEnd(instant);
     // The last thing this object does on this path: the receiver may start the next tool.

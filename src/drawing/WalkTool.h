@@ -31,8 +31,8 @@ public:
     void stopDraw() override;
 
     // The tick period set by speed(): the delay divided by the tool's factor.
-    double period() const { return m_period; }
-    bool isRunning() const { return m_timer.isRunning(); }
+    double period() const { return offs; }
+    bool isRunning() const { return myTimer.isRunning(); }
 
 protected:
     // factor: the delay is divided by it to give the tick period.
@@ -69,15 +69,16 @@ protected:
     double m_curTime = 0;
     double m_goToTime = 0;
     int m_index = 0;
-    bool m_stop = false;
+    bool stop = false;
 
 private:
-    void arm();
-    void reportEnd(bool instant);
+    void startTimer();
+    void stopExit(bool instant);
 
     double m_factor = 1;
-    double m_period = 1;
-    platform::timing::Timer m_timer;
+    // The tick period in ms.
+    double offs = 1;
+    platform::timing::Timer myTimer;
 };
 
 } // namespace drawing
