@@ -50,9 +50,9 @@ Balloon_::Balloon_()
       m_centr(std::make_shared<Container>())
 {
     m_myTimer.setCallback([this] { onTimerComplete(); });
-    for (auto& point : m_points) {
-        point = std::make_shared<Container>();
-        point->addChild(std::make_shared<Shape>());
+    for (auto* point : squares()) {
+        *point = std::make_shared<Container>();
+        (*point)->addChild(std::make_shared<Shape>());
     }
     m_txt->setMultiline(true);
     m_txt->setWordWrap(true);
@@ -74,8 +74,8 @@ void Balloon_::stopDraw()
 
 void Balloon_::clearPoint()
 {
-    for (auto& point : m_points) {
-        point->setVisible(false);
+    for (auto* point : squares()) {
+        (*point)->setVisible(false);
     }
     m_ramka->setVisible(false);
 }
@@ -108,12 +108,12 @@ void Balloon_::init(std::shared_ptr<Container> layer, BalloonStatesPtr states, d
         m_base->addChild(m_txt);
         m_base->addChild(m_forMove);
         m_base->addChild(m_centr);
-        for (auto& point : m_points) {
-            m_base->addChild(point);
+        for (auto* point : squares()) {
+            m_base->addChild(*point);
         }
     }
-    for (auto& point : m_points) {
-        point->setVisible(false);
+    for (auto* point : squares()) {
+        (*point)->setVisible(false);
     }
     startTimer();
 }
@@ -269,10 +269,16 @@ void Balloon_::createRamka()
     g.lineTo(x, y);
 }
 
+std::array<std::shared_ptr<Container>*, 11> Balloon_::squares()
+{
+    return {&leftBottom, &leftCenter, &leftDown, &rightBottom, &rightCenter, &rightDown,
+            &offsTri,    &_bottom,    &rightTri, &leftTri,     &down};
+}
+
 void Balloon_::createPoints()
 {
-    for (auto& point : m_points) {
-        auto square = std::static_pointer_cast<Shape>(point->getChildAt(0));
+    for (auto* point : squares()) {
+        auto square = std::static_pointer_cast<Shape>((*point)->getChildAt(0));
         Graphics& g = square->graphics();
         g.clear();
         g.lineStyle(1, kHandleLine, 1);
@@ -289,22 +295,17 @@ void Balloon_::curPositionPoints()
     const double y = m_my ? m_my->y : 0.0;
     const double wi = m_wi;
     const double he = m_he;
-    const QPointF places[] = {
-        {x, y},                                  // leftBottom
-        {x, y + he / 2},                         // leftCenter
-        {x, y + he},                             // leftDown
-        {x + wi, y},                             // rightBottom
-        {x + wi, y + he / 2},                    // rightCenter
-        {x + wi, y + he},                        // rightDown
-        {x + wi / 2 + m_offs, y + he + m_heTri}, // offsTri
-        {x + wi / 2, y},                         // _bottom
-        {x + wi / 2 + m_wiTri / 2, y + he},      // rightTri
-        {x + wi / 2 - m_wiTri / 2, y + he},      // leftTri
-    };
-    // The last square (down) is never placed.
-    for (std::size_t i = 0; i < std::size(places); ++i) {
-        m_points[i]->setPosition(places[i].x(), places[i].y());
-    }
+    leftBottom->setPosition(x, y);
+    leftCenter->setPosition(x, y + he / 2);
+    leftDown->setPosition(x, y + he);
+    rightBottom->setPosition(x + wi, y);
+    rightCenter->setPosition(x + wi, y + he / 2);
+    rightDown->setPosition(x + wi, y + he);
+    offsTri->setPosition(x + wi / 2 + m_offs, y + he + m_heTri);
+    _bottom->setPosition(x + wi / 2, y);
+    rightTri->setPosition(x + wi / 2 + m_wiTri / 2, y + he);
+    leftTri->setPosition(x + wi / 2 - m_wiTri / 2, y + he);
+    // down is never placed.
 }
 
 void Balloon_::createText()

@@ -28,6 +28,9 @@ namespace drawing {
 // hidden handle squares; every state redraws them in place, so the count never changes. The
 // player removes that many of the layer's last children to resume an interrupted balloon.
 //
+// The handle squares are named members (leftBottom … down), each placed at its corner of the
+// box or tail; they are never shown.
+//
 // A timed run applies ceil(17 / delay) states a tick on a timer of 1 / delay ms (the next turn
 // of the event loop) and reports "cur_time" with each tick's last state; an instant run
 // applies every state up to the target time inside init(). Both end with
@@ -134,9 +137,20 @@ private:
     std::shared_ptr<platform::display::TextField> m_txt;
     std::shared_ptr<platform::display::Container> m_forMove;
     std::shared_ptr<platform::display::Container> m_centr;
-    // leftBottom, leftCenter, leftDown, rightBottom, rightCenter, rightDown, offsTri, _bottom,
-    // rightTri, leftTri, down.
-    std::array<std::shared_ptr<platform::display::Container>, 11> m_points;
+    // The eleven handle squares, each a group holding one square, in the order they go on the
+    // layer; squares() lists them so.
+    std::shared_ptr<platform::display::Container> leftBottom;
+    std::shared_ptr<platform::display::Container> leftCenter;
+    std::shared_ptr<platform::display::Container> leftDown;
+    std::shared_ptr<platform::display::Container> rightBottom;
+    std::shared_ptr<platform::display::Container> rightCenter;
+    std::shared_ptr<platform::display::Container> rightDown;
+    std::shared_ptr<platform::display::Container> offsTri;
+    std::shared_ptr<platform::display::Container> _bottom;
+    std::shared_ptr<platform::display::Container> rightTri;
+    std::shared_ptr<platform::display::Container> leftTri;
+    std::shared_ptr<platform::display::Container> down;
+    std::array<std::shared_ptr<platform::display::Container>*, 11> squares();
 };
 
 } // namespace drawing
