@@ -26,7 +26,13 @@ int snapshotSide(double size)
 
 } // namespace
 
-Fill_::Fill_() = default;
+Fill_::Fill_()
+{
+    setName(NAME);
+    setSize(SIDE, SIDE);
+    setVisible(false);
+}
+
 Fill_::~Fill_() = default;
 
 void Fill_::init(std::shared_ptr<Container> layer, std::shared_ptr<Container> base,

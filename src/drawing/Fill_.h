@@ -9,9 +9,10 @@
 #include <memory>
 #include <optional>
 
+#include "platform/display/Container.h"
+
 namespace platform::display {
 class BitmapData;
-class Container;
 class DisplayObject;
 } // namespace platform::display
 
@@ -24,13 +25,18 @@ namespace drawing {
 // alphaBg gives, shows that copy in place of the layer's children and reports its end with
 // the last point, before it returns. A bgColor of -1 or less (no colour) floods nothing. It
 // has no timer; speed() and stopDraw() do nothing.
-class Fill_ final : public ITool {
+//
+// It is also a hidden 10 × 10 group, the player's child "fill": the one flood fill that serves
+// every FILL use of that player.
+class Fill_ final : public ITool, public platform::display::Container {
     Q_OBJECT
 
 public:
     // The names of the layers whose first child stays when the children are replaced.
     static inline const QString KEEPS_FIRST_CHILD_1 = QStringLiteral("_container1");
     static inline const QString KEEPS_FIRST_CHILD_2 = QStringLiteral("_container2");
+    static inline const QString NAME = QStringLiteral("fill");
+    static constexpr double SIDE = 10;
 
     Fill_();
     ~Fill_() override;

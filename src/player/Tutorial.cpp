@@ -81,6 +81,13 @@ Tutorial::Tutorial(drawing::ToolTable table, QObject* parent)
     m_view->addChild(m_base);
     m_view->addChild(m_scr);
     m_view->addChild(m_cursorLayer);
+    // The table's one flood fill is the player's hidden child "fill".
+    if (const drawing::ToolEntry* fill = m_table.find(ToolNames::FILL); fill && fill->create) {
+        if (auto group = std::dynamic_pointer_cast<platform::display::DisplayObject>(
+                fill->create(drawing::ToolContext{}))) {
+            m_view->addChild(group);
+        }
+    }
     m_cursorLayer->addChild(m_cursor);
     m_cursor->setVisible(false);
     m_scr->setVisible(false);
@@ -397,7 +404,11 @@ void Tutorial::startTool(const drawing::ToolEntry& entry)
         m_retired.push_back(curTool);
     }
     curTool = tool;
-    curTool->speed(offsSpeed);
+    // A balloon hears its handlers before its speed; every other tool the other way round.
+    const bool handlersFirst = arrTool[posTool].name == ToolNames::BALLOON;
+    if (!handlersFirst) {
+        curTool->speed(offsSpeed);
+    }
     drawing::ITool* sender = tool.get();
     m_toolConnection =
         connect(sender, &drawing::ITool::stopTimerEvent, this,
@@ -411,6 +422,9 @@ void Tutorial::startTool(const drawing::ToolEntry& entry)
                         stopExitCurTool(event.curTime);
                     }
                 });
+    if (handlersFirst) {
+        curTool->speed(offsSpeed);
+    }
     drawing::ToolStart start;
     start.curPosForTool = curPosForTool;
     start.goToPosForTool = goToPosForTool;

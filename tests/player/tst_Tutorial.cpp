@@ -7,6 +7,7 @@
 #include "player/Tutorial.h"
 #include "player/TutorialEvent.h"
 
+#include "drawing/Fill_.h"
 #include "drawing/ToolTable.h"
 #include "platform/display/Shape.h"
 #include "platform/timing/Timer.h"
@@ -250,6 +251,7 @@ private slots:
     void stepEndsPastTheEndAreAllClamped();
     void stepListJumpEndingAtTheEndShowsPlay();
     void eventsOfTheUnusedHooks();
+    void theFloodFillIsThePlayersHiddenChild();
 
 private:
     void load(const RecordingBuilder& rec, const QString& fileType = Tutorial::FILE_DRA);
@@ -1167,6 +1169,31 @@ void TstTutorial::eventsOfTheUnusedHooks()
     const player::CloseTutorialEvent close(player::CloseTutorialEvent::CLOSE_TUTORIAL);
     QCOMPARE(close.type(), QStringLiteral("close_tutorial"));
     QVERIFY(close.bubbles());
+}
+
+void TstTutorial::theFloodFillIsThePlayersHiddenChild()
+{
+    std::shared_ptr<drawing::Fill_> fill;
+    for (int i = 0; i < m_player->view().numChildren(); ++i) {
+        if (auto child = std::dynamic_pointer_cast<drawing::Fill_>(m_player->view().getChildAt(i))) {
+            fill = child;
+        }
+    }
+    QVERIFY(fill);
+    QCOMPARE(fill->name(), QStringLiteral("fill"));
+    QVERIFY(!fill->visible());
+    QCOMPARE(fill->width(), 10.0);
+    QCOMPARE(fill->height(), 10.0);
+
+    // That very object floods the recording's FILL uses.
+    RecordingPen green;
+    green.bgColor = GREEN;
+    RecordingBuilder rec;
+    rec.draw(stroke(50), pen(RED)).use(drawing::ToolNames::FILL, {QPointF(5, 5)}, green);
+    load(rec);
+    finish();
+    QCOMPARE(fill->fillColor(), 0xff00ff00u);
+    QCOMPARE(m_player->renderCanvas().pixel(5, 5), 0xff00ff00u);
 }
 
 QTEST_MAIN(TstTutorial)
