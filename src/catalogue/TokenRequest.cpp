@@ -1,6 +1,7 @@
 #include "TokenRequest.h"
 
 #include "catalogue/CatalogueApi.h"
+#include "catalogue/TokenResponse.h"
 #include "platform/core/UncaughtError.h"
 #include "platform/net/HttpRequest.h"
 #include "shell/Config.h"
@@ -47,10 +48,9 @@ void TokenRequest::tokenResult(const QString& text)
         platform::core::reportUncaughtError(uncaught);
         return;
     }
-    std::optional<QString> token;
-    const QJsonValue value = document.object().value(QStringLiteral("token"));
-    if (value.isString()) {
-        token = value.toString();
+    // The reply is read as its record reads it, so a number is a token here as well.
+    const std::optional<QString> token = TokenResponse::fromJson(document.object())->token();
+    if (token) {
         m_config.setApiToken(token);
     }
     emit tokenReceived(token);

@@ -7,6 +7,7 @@
 #include "catalogue/OutputList.h"
 #include "catalogue/Quillomere.h"
 #include "catalogue/TokenRequest.h"
+#include "catalogue/TokenResponse.h"
 #include "platform/core/UncaughtError.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/store/PersistentStore.h"
@@ -87,6 +88,8 @@ private slots:
     void nextTutorialsAndDetails();
     void newTokenRequestReplacesTheWaitingOne();
     void replyWithoutTokenKeepsTheTokenHeld();
+    void tokenIsReadAsTheTokenRecordReadsIt_data();
+    void tokenIsReadAsTheTokenRecordReadsIt();
     void tokenFailures_data();
     void tokenFailures();
     void getCategoriesGivesTypedRecordsInReplyOrder();
@@ -376,6 +379,36 @@ void tst_CatalogueApi::replyWithoutTokenKeepsTheTokenHeld()
     QCOMPARE(received.first().first().value<std::optional<QString>>(), std::nullopt);
     QCOMPARE(continuations, 1);
     QCOMPARE(m_config->apiToken(), std::optional<QString>(QStringLiteral("held")));
+}
+
+void tst_CatalogueApi::tokenIsReadAsTheTokenRecordReadsIt_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<std::optional<QString>>("token");
+    QTest::newRow("text") << R"({"token":"a1b2"})" << std::optional<QString>("a1b2");
+    QTest::newRow("number") << R"({"token":123456})" << std::optional<QString>("123456");
+    QTest::newRow("null") << R"({"token":null})" << std::optional<QString>();
+    QTest::newRow("no token") << R"({"output":{"error_id":"x"}})" << std::optional<QString>();
+}
+
+void tst_CatalogueApi::tokenIsReadAsTheTokenRecordReadsIt()
+{
+    QFETCH(QString, reply);
+    QFETCH(std::optional<QString>, token);
+    QCOMPARE(catalogue::TokenResponse::fromJson(QJsonDocument::fromJson(reply.toUtf8()).object())
+                 ->token(),
+             token);
+
+    TestHttpServer site;
+    site.route(QStringLiteral("/token.php"), CannedReply::text(reply));
+    useSite(site.root(), CatalogueServerProcess::fixtureApiKey());
+    m_config->setApiToken(QStringLiteral("held"));
+    TokenRequest tokenRequest(*m_config);
+    QSignalSpy received(&tokenRequest, &TokenRequest::tokenReceived);
+    tokenRequest.getToken({});
+    QTRY_COMPARE(received.count(), 1);
+    QCOMPARE(received.first().first().value<std::optional<QString>>(), token);
+    QCOMPARE(m_config->apiToken(), token ? token : std::optional<QString>("held"));
 }
 
 void tst_CatalogueApi::tokenFailures_data()
