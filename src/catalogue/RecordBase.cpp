@@ -113,10 +113,8 @@ Result<FieldValue> fieldFromJson(const FieldDescriptor& field, const QJsonValue&
         }
         auto list = std::make_shared<OutputList>();
         for (const QJsonValue& element : value.toArray()) {
-            // A reply element that is no object carries no record; it is left out.
-            if (element.isObject()) {
-                list->addItem(Output::fromJson(element.toObject()));
-            }
+            // One record per element; one that is no object has no keys, so none is set.
+            list->addItem(Output::fromJson(element.toObject()));
         }
         return FieldValue(OutputListPtr(list));
     }

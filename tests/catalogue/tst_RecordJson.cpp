@@ -83,8 +83,9 @@ private slots:
                                       "\"category_id\":\"2\",\"name\":\"Cars\"}]}")
                                << 2 << QString();
         QTest::newRow("empty array") << QByteArray("{\"output\":[]}") << 0 << QString();
-        QTest::newRow("elements that are no records")
-            << QByteArray("{\"output\":[{\"name\":\"A\"},3,null]}") << 1 << QString();
+        // One record per element: an element that is no object has no keys to set.
+        QTest::newRow("elements that are no objects")
+            << QByteArray("{\"output\":[{\"name\":\"A\"},3,null]}") << 3 << QString();
         QTest::newRow("null") << QByteArray("{\"output\":null}") << -1 << QString();
         QTest::newRow("missing") << QByteArray("{\"api\":{}}") << -1 << QString();
         QTest::newRow("number") << QByteArray("{\"output\":5}") << -1
@@ -116,6 +117,16 @@ private slots:
             QCOMPARE(response->api()->current_page(), std::optional<QString>(QStringLiteral("1")));
             QCOMPARE(ApiResponse::fromJson(response->toJson()).value()->toJson(),
                      response->toJson());
+        }
+        if (length == 3) {
+            QCOMPARE(response->output()->getItemAt(0)->name(),
+                     std::optional<QString>(QStringLiteral("A")));
+            for (int i = 1; i < 3; ++i) {
+                const OutputPtr empty = response->output()->getItemAt(i);
+                QVERIFY(empty);
+                QCOMPARE(empty->name(), std::nullopt);
+                QCOMPARE(empty->category_id(), std::nullopt);
+            }
         }
     }
 
