@@ -8,8 +8,15 @@
 #include <QHttpServerResponder>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QUrl>
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
 
 namespace catalogueserver {
 
@@ -21,10 +28,82 @@ const QString kTokenPath = QStringLiteral("/token.php");
 const QString kApiPath = QStringLiteral("/api.php");
 const QString kLoadPath = QStringLiteral("/quorvex/load.php");
 
-// Tokens are kept in memory; the oldest are forgotten past this count.
-constexpr qsizetype kMaxTokens = 10000;
 // A recording sent by load.php is read whole into memory; larger files are refused.
 constexpr qint64 kMaxLoadBytes = 64 * 1024 * 1024;
+// A token is 8 random bytes and the first 8 bytes of their keyed hash, in hexadecimal.
+constexpr qsizetype kTokenNonceBytes = 8;
+constexpr qsizetype kTokenMacBytes = 8;
+// A logged value longer than this is cut, with its length said.
+constexpr qsizetype kMaxLoggedValue = 200;
+
+QByteArray tokenMac(const QByteArray& secret, const QByteArray& nonce)
+{
+    return QMessageAuthenticationCode::hash(nonce, secret, QCryptographicHash::Sha256)
+        .left(kTokenMacBytes);
+}
+
+// The response that refuses a request body over the cap, as raw bytes for a socket.
+QByteArray tooLargeResponse()
+{
+    const QByteArray body = QByteArrayLiteral("Request body too large\n");
+    return QByteArrayLiteral("HTTP/1.1 413 Payload Too Large\r\n"
+                             "Content-Type: text/plain; charset=utf-8\r\n"
+                             "Connection: close\r\n"
+                             "Content-Length: ") +
+           QByteArray::number(body.size()) + QByteArrayLiteral("\r\n\r\n") + body;
+}
+
+// Takes the connections of the HTTP server and, when a request's head announces a body over
+// the cap, answers 413 and closes the connection before the body is read into memory. A body
+// without a length in its head (chunked) is refused by the handler once it has arrived.
+class BodyCappingTcpServer final : public QTcpServer {
+public:
+    BodyCappingTcpServer(qint64 maxBody, QObject* parent) : QTcpServer(parent), m_maxBody(maxBody)
+    {
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* socket = new QTcpSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        // Connected before the HTTP server's own handler, so it sees each request's head first.
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { inspect(socket); });
+        addPendingConnection(socket);
+    }
+
+private:
+    void inspect(QTcpSocket* socket) const
+    {
+        if (socket->state() != QAbstractSocket::ConnectedState) {
+            return;
+        }
+        const QByteArray start = socket->peek(16 * 1024);
+        const qsizetype headEnd = start.indexOf("\r\n\r\n");
+        // Only a request head at the start of what has arrived is read.
+        if (headEnd < 0 || !std::isupper(static_cast<unsigned char>(start.at(0)))) {
+            return;
+        }
+        for (const QByteArray& line : start.left(headEnd).split('\n')) {
+            const QByteArray trimmed = line.trimmed();
+            if (!trimmed.toLower().startsWith("content-length:")) {
+                continue;
+            }
+            bool ok = false;
+            const qint64 length = trimmed.mid(15).trimmed().toLongLong(&ok);
+            if (!ok || length > m_maxBody) {
+                socket->write(tooLargeResponse());
+                socket->disconnectFromHost();
+            }
+            return;
+        }
+    }
+
+    qint64 m_maxBody;
+};
 
 QJsonObject errorReply(const QString& id, const QString& message)
 {
@@ -80,21 +159,40 @@ bool sameSecret(const QString& given, const QString& expected)
     return difference == 0;
 }
 
-int pageNumber(const std::optional<QString>& text)
+// The 1-based page asked for: absent or not a positive number is page 1; a number too large
+// for any count lies past the end of every list.
+qint64 pageNumber(const std::optional<QString>& text)
 {
     if (!text) {
         return 1;
     }
+    const QString trimmed = text->trimmed();
     bool ok = false;
-    const int page = text->trimmed().toInt(&ok);
-    return ok && page >= 1 ? page : 1;
+    const qint64 page = trimmed.toLongLong(&ok);
+    if (ok) {
+        return page >= 1 ? page : 1;
+    }
+    const bool digits = !trimmed.isEmpty() && std::all_of(trimmed.begin(), trimmed.end(),
+                                                          [](QChar c) { return c.isDigit(); });
+    return digits ? std::numeric_limits<qint64>::max() : 1;
+}
+
+QString loggedValue(const QString& value)
+{
+    if (value.size() <= kMaxLoggedValue) {
+        return value;
+    }
+    return value.left(kMaxLoggedValue) +
+           QStringLiteral("… (%1 characters)").arg(value.size());
 }
 
 } // namespace
 
 CatalogueServer::CatalogueServer(Catalogue catalogue, QString apiKey, QObject* parent)
-    : QObject(parent), m_catalogue(std::move(catalogue)), m_apiKey(std::move(apiKey))
+    : QObject(parent), m_catalogue(std::move(catalogue)), m_apiKey(std::move(apiKey)),
+      m_tokenSecret(32, Qt::Uninitialized)
 {
+    QRandomGenerator::system()->generate(m_tokenSecret.begin(), m_tokenSecret.end());
     m_server.setMissingHandler(
         [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
             handle(request).write(std::move(responder));
@@ -103,7 +201,13 @@ CatalogueServer::CatalogueServer(Catalogue catalogue, QString apiKey, QObject* p
 
 quint16 CatalogueServer::listen(quint16 port)
 {
-    m_port = m_server.listen(QHostAddress::LocalHost, port);
+    auto* tcp = new BodyCappingTcpServer(MAX_BODY_BYTES, this);
+    if (!tcp->listen(QHostAddress::LocalHost, port)) {
+        delete tcp;
+        return 0;
+    }
+    m_server.bind(tcp);
+    m_port = tcp->serverPort();
     return m_port;
 }
 
@@ -124,16 +228,28 @@ QHttpServerResponse CatalogueServer::handle(const QHttpServerRequest& request)
 
     FormParameters parameters;
     parameters.addEncoded(request.url().query(QUrl::FullyEncoded).toUtf8());
+    if (request.body().size() > MAX_BODY_BYTES) {
+        // A body that came without its length announced: refused unread.
+        logRequest(request, parameters);
+        return plain(QByteArrayLiteral("Request body too large\n"), Status::PayloadTooLarge);
+    }
     if (method == QHttpServerRequest::Method::Post && isFormBody(request)) {
         parameters.addEncoded(request.body());
     }
     logRequest(request, parameters);
 
+    // The answer to a HEAD carries no body, a refusal neither.
+    const auto notAllowed = [method] {
+        return plain(method == QHttpServerRequest::Method::Head
+                         ? QByteArray()
+                         : QByteArrayLiteral("Method not allowed\n"),
+                     Status::MethodNotAllowed);
+    };
     const bool getOrPost =
         method == QHttpServerRequest::Method::Get || method == QHttpServerRequest::Method::Post;
     if (path == kTokenPath || path == kApiPath || path == kLoadPath) {
         if (!getOrPost) {
-            return plain(QByteArrayLiteral("Method not allowed\n"), Status::MethodNotAllowed);
+            return notAllowed();
         }
         if (path == kTokenPath) {
             return token(parameters);
@@ -144,7 +260,7 @@ QHttpServerResponse CatalogueServer::handle(const QHttpServerRequest& request)
         return load(parameters);
     }
     if (method != QHttpServerRequest::Method::Get) {
-        return plain(QByteArrayLiteral("Method not allowed\n"), Status::MethodNotAllowed);
+        return notAllowed();
     }
     return staticFile(path);
 }
@@ -156,21 +272,31 @@ QHttpServerResponse CatalogueServer::token(const FormParameters& parameters)
         return errorReply(QStringLiteral("api.unable_to_find_api_key"),
                           QStringLiteral("Unable to find the API key."));
     }
-    QByteArray bytes(16, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
-    const QString issued = QString::fromLatin1(bytes.toHex());
-    m_tokens.insert(issued);
-    m_tokenOrder.append(issued);
-    if (m_tokenOrder.size() > kMaxTokens) {
-        m_tokens.remove(m_tokenOrder.takeFirst());
-    }
+    // Signed rather than stored: every token lasts for the server's run, and holding them
+    // costs nothing however many are asked for.
+    QByteArray nonce(kTokenNonceBytes, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(nonce.begin(), nonce.end());
+    const QString issued = QString::fromLatin1((nonce + tokenMac(m_tokenSecret, nonce)).toHex());
     return QJsonObject{{QStringLiteral("token"), issued}};
+}
+
+bool CatalogueServer::isIssued(const QString& token) const
+{
+    const QByteArray bytes = QByteArray::fromHex(token.toLatin1());
+    if (token.size() != 2 * (kTokenNonceBytes + kTokenMacBytes) ||
+        bytes.size() != kTokenNonceBytes + kTokenMacBytes ||
+        QString::fromLatin1(bytes.toHex()) != token.toLower()) {
+        return false;
+    }
+    const QByteArray expected = tokenMac(m_tokenSecret, bytes.left(kTokenNonceBytes));
+    return sameSecret(QString::fromLatin1(bytes.mid(kTokenNonceBytes).toHex()),
+                      QString::fromLatin1(expected.toHex()));
 }
 
 QHttpServerResponse CatalogueServer::api(const FormParameters& parameters)
 {
     const auto token = parameters.value(QStringLiteral("token"));
-    if (!token || !m_tokens.contains(*token)) {
+    if (!token || !isIssued(*token)) {
         return errorReply(QStringLiteral("api.invalid_token"),
                           QStringLiteral("The token is missing, unknown or expired."));
     }
@@ -207,10 +333,11 @@ QHttpServerResponse CatalogueServer::api(const FormParameters& parameters)
         query.sort = Catalogue::Sort::MostCommented;
     }
     const QList<QJsonObject> found = m_catalogue.tutorials(query);
-    const int page = pageNumber(parameters.value(QStringLiteral("page")));
-    const qint64 first = qint64(page - 1) * m_catalogue.pageSize();
+    const qint64 page = pageNumber(parameters.value(QStringLiteral("page")));
+    const qint64 pageSize = std::max(1, m_catalogue.pageSize());
+    const bool pastTheEnd = page - 1 >= (qint64(found.size()) + pageSize - 1) / pageSize;
     const QList<QJsonObject> slice =
-        first >= found.size() ? QList<QJsonObject>() : found.mid(first, m_catalogue.pageSize());
+        pastTheEnd ? QList<QJsonObject>() : found.mid((page - 1) * pageSize, pageSize);
     return listReply(slice, page, int(found.size()));
 }
 
@@ -256,7 +383,8 @@ QHttpServerResponse CatalogueServer::staticFile(const QString& urlPath)
     return QHttpServerResponse::fromFile(file);
 }
 
-QJsonObject CatalogueServer::listReply(const QList<QJsonObject>& records, int page, int total) const
+QJsonObject CatalogueServer::listReply(const QList<QJsonObject>& records, qint64 page,
+                                       int total) const
 {
     QJsonArray output;
     for (const QJsonObject& record : records) {
@@ -327,7 +455,7 @@ void CatalogueServer::logRequest(const QHttpServerRequest& request,
             continue;
         }
         const bool secret = name == QLatin1String("key") || name == QLatin1String("token");
-        logged.insert(name, secret && !value.isEmpty() ? QStringLiteral("***") : value);
+        logged.insert(name, secret && !value.isEmpty() ? QStringLiteral("***") : loggedValue(value));
     }
     const QJsonObject line{{QStringLiteral("http"), methodName(request.method())},
                            {QStringLiteral("path"), request.url().path(QUrl::FullyDecoded)},

@@ -26,6 +26,9 @@ class CatalogueServer final : public QObject {
     Q_DISABLE_COPY(CatalogueServer)
 
 public:
+    // Largest request body taken; a larger one is refused with 413 before it is read.
+    static constexpr qint64 MAX_BODY_BYTES = 1024 * 1024;
+
     CatalogueServer(Catalogue catalogue, QString apiKey, QObject* parent = nullptr);
 
     // Listens on 127.0.0.1; port 0 picks a free one. Returns the port, or 0 on failure.
@@ -34,17 +37,19 @@ public:
     QString origin() const;
 
     // Called once per request with a one-line description; the values of "key" and "token"
-    // are masked so that no secret reaches a log.
+    // are masked so that no secret reaches a log, and long values are cut short.
     void setRequestLogger(std::function<void(const QString&)> logger);
 
 private:
     QHttpServerResponse handle(const QHttpServerRequest& request);
     QHttpServerResponse token(const FormParameters& parameters);
+    // The token is one this run of the server handed out.
+    bool isIssued(const QString& token) const;
     QHttpServerResponse api(const FormParameters& parameters);
     QHttpServerResponse load(const FormParameters& parameters);
     QHttpServerResponse staticFile(const QString& urlPath);
 
-    QJsonObject listReply(const QList<QJsonObject>& records, int page, int total) const;
+    QJsonObject listReply(const QList<QJsonObject>& records, qint64 page, int total) const;
     QJsonObject withAbsolutePaths(QJsonObject record) const;
     // The file under the site folder that a decoded URL path names, or an empty text when it
     // names none (outside the folder, missing, or not a regular file).
@@ -54,8 +59,8 @@ private:
     QHttpServer m_server;
     Catalogue m_catalogue;
     QString m_apiKey;
-    QSet<QString> m_tokens;
-    QList<QString> m_tokenOrder;
+    // Signs the tokens of this run.
+    QByteArray m_tokenSecret;
     quint16 m_port = 0;
     std::function<void(const QString&)> m_logger;
 };

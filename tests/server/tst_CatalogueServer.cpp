@@ -68,6 +68,13 @@ private slots:
     void loadRefuses();
     void staticFilesStayInsideTheSite();
     void logMasksSecrets();
+    void logCutsLongValuesAndKeepsTheFirstOfARepeatedName();
+    void pagesBeyondAnyCountAreEmpty_data();
+    void pagesBeyondAnyCountAreEmpty();
+    void tokensLastTheWholeRunAndCannotBeMadeUp();
+    void bodiesOverTheCapAreRefused_data();
+    void bodiesOverTheCapAreRefused();
+    void aRefusedHeadHasNoBody();
     void brokenCatalogueStopsTheServer();
 
 private:
@@ -76,6 +83,8 @@ private:
     Reply finish(QNetworkReply* reply);
     Reply api(QList<std::pair<QString, QString>> parameters);
     Reply rawGet(const QByteArray& target);
+    // Sends raw bytes on a new connection; the reply's head and as much body as arrives.
+    QByteArray raw(const QByteArray& bytes, int expectedReplies = 1);
     QString issueToken();
     // Every page of a list request until a page shorter than the page size.
     QStringList allPages(QList<std::pair<QString, QString>> parameters, QList<int>* pageSizes);
@@ -159,6 +168,25 @@ Reply tst_CatalogueServer::rawGet(const QByteArray& target)
     reply.status = response.mid(9, 3).toInt();
     reply.body = response.mid(response.indexOf("\r\n\r\n") + 4);
     return reply;
+}
+
+QByteArray tst_CatalogueServer::raw(const QByteArray& bytes, int expectedReplies)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), m_server->port());
+    if (!socket.waitForConnected(5000)) {
+        return {};
+    }
+    socket.write(bytes);
+    QByteArray response;
+    while (response.count("HTTP/1.1 ") < expectedReplies && socket.waitForReadyRead(5000)) {
+        response += socket.readAll();
+    }
+    // Whatever else comes before the server is quiet.
+    while (socket.waitForReadyRead(200)) {
+        response += socket.readAll();
+    }
+    return response;
 }
 
 QString tst_CatalogueServer::issueToken()
@@ -520,6 +548,141 @@ void tst_CatalogueServer::logMasksSecrets()
     QCOMPARE(token[QStringLiteral("params")].toObject(), (QJsonObject{{"key", "***"}}));
     QCOMPARE(m_server->requestLog().at(1)[QStringLiteral("params")].toObject(),
              (QJsonObject{{"method", "drawings.getCategories"}, {"token", "***"}}));
+}
+
+void tst_CatalogueServer::logCutsLongValuesAndKeepsTheFirstOfARepeatedName()
+{
+    m_server->clearLog();
+    const QString keyword(5000, QLatin1Char('k'));
+    get(QStringLiteral("/api.php?method=drawings.searchTutorials&method=drawings.getCategories"
+                       "&keyword=") +
+        keyword + QStringLiteral("&token=") + m_token);
+    QTRY_COMPARE(m_server->requestLog().size(), 1);
+    const QJsonObject params = m_server->requestLog().at(0)[QStringLiteral("params")].toObject();
+    QCOMPARE(params.value("method").toString(), QStringLiteral("drawings.searchTutorials"));
+    QCOMPARE(params.value("keyword").toString(),
+             QString(200, QLatin1Char('k')) + QStringLiteral("… (5000 characters)"));
+    QCOMPARE(params.value("token").toString(), QStringLiteral("***"));
+}
+
+void tst_CatalogueServer::pagesBeyondAnyCountAreEmpty_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("2^31") << "2147483648";
+    QTest::newRow("2^63") << "9223372036854775808";
+    QTest::newRow("far beyond") << "99999999999999999999999999";
+    QTest::newRow("largest 64-bit") << "9223372036854775807";
+}
+
+void tst_CatalogueServer::pagesBeyondAnyCountAreEmpty()
+{
+    QFETCH(QString, page);
+    const Reply reply =
+        api({{QStringLiteral("method"), QStringLiteral("drawings.getTutorialsByCategory")},
+             {QStringLiteral("token"), m_token},
+             {QStringLiteral("group"), QStringLiteral("all")},
+             {QStringLiteral("page"), page}});
+    QCOMPARE(reply.status, 200);
+    QVERIFY(reply.json()[QStringLiteral("output")].isArray());
+    QCOMPARE(reply.json()[QStringLiteral("output")].toArray().size(), 0);
+    QCOMPARE(reply.json()[QStringLiteral("api")][QStringLiteral("total")].toInt(), 8);
+}
+
+void tst_CatalogueServer::tokensLastTheWholeRunAndCannotBeMadeUp()
+{
+    const QString first = issueToken();
+    const auto categories = [this](const QString& token) {
+        return api({{QStringLiteral("method"), QStringLiteral("drawings.getCategories")},
+                    {QStringLiteral("token"), token}})
+            .json()[QStringLiteral("output")]
+            .isArray();
+    };
+    QVERIFY(categories(first));
+
+    // More tokens than a server that kept a list of them would hold, one after another on one
+    // connection.
+    const int more = 10001;
+    const QByteArray body = "key=" + CatalogueServerProcess::fixtureApiKey().toLatin1();
+    const QByteArray request = "POST /token.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                               "Content-Type: application/x-www-form-urlencoded\r\n"
+                               "Content-Length: " +
+                               QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), m_server->port());
+    QVERIFY(socket.waitForConnected(5000));
+    int issued = 0;
+    QByteArray pending;
+    for (int i = 0; i < more; ++i) {
+        socket.write(request);
+        while (!pending.contains("\"}")) {
+            QVERIFY(socket.waitForReadyRead(5000));
+            pending += socket.readAll();
+        }
+        issued += int(pending.count("\"token\""));
+        pending.clear();
+        if (i % 256 == 0) {
+            // The server writes a log line per request: read them, or its output pipe fills.
+            QCoreApplication::processEvents();
+            m_server->clearLog();
+        }
+    }
+    QCoreApplication::processEvents();
+    m_server->clearLog();
+    QCOMPARE(issued, more);
+    QVERIFY2(categories(first), "the first token of the run still works");
+    QVERIFY(categories(issueToken()));
+
+    // A token changed in one digit, or made up in the same form, is refused.
+    QString changed = first;
+    changed[20] = changed[20] == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+    QVERIFY(!categories(changed));
+    QVERIFY(!categories(QString(32, QLatin1Char('a'))));
+    QVERIFY(!categories(first + QStringLiteral("00")));
+}
+
+void tst_CatalogueServer::bodiesOverTheCapAreRefused_data()
+{
+    QTest::addColumn<bool>("chunked");
+    QTest::newRow("with its length announced") << false;
+    QTest::newRow("in chunks") << true;
+}
+
+void tst_CatalogueServer::bodiesOverTheCapAreRefused()
+{
+    QFETCH(bool, chunked);
+    m_server->clearLog();
+    const QByteArray body = "key=" + QByteArray(2 * 1024 * 1024, 'x');
+    QByteArray request = "POST /token.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                         "Content-Type: application/x-www-form-urlencoded\r\n";
+    if (chunked) {
+        request += "Transfer-Encoding: chunked\r\n\r\n" + QByteArray::number(body.size(), 16) +
+                   "\r\n" + body + "\r\n0\r\n\r\n";
+    } else {
+        request += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    }
+    const QByteArray reply = raw(request);
+    QVERIFY2(reply.startsWith("HTTP/1.1 413"), reply.left(80).constData());
+    QVERIFY(!reply.contains("\"token\""));
+    // The server goes on serving.
+    QVERIFY(!issueToken().isEmpty());
+    // Nothing of the refused value reaches the log.
+    for (const QJsonObject& line : m_server->requestLog()) {
+        QVERIFY(!QJsonDocument(line).toJson().contains("xxxxxxxxxx"));
+    }
+}
+
+void tst_CatalogueServer::aRefusedHeadHasNoBody()
+{
+    for (const QByteArray path : {QByteArray("/token.php"), QByteArray("/excluded-keywords.xml")}) {
+        const QByteArray reply =
+            raw("HEAD " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+        QVERIFY2(reply.startsWith("HTTP/1.1 405"), reply.constData());
+        const qsizetype headEnd = reply.indexOf("\r\n\r\n");
+        QVERIFY(headEnd > 0);
+        QCOMPARE(reply.mid(headEnd + 4), QByteArray());
+        QVERIFY(!reply.toLower().contains("content-length:") ||
+                reply.toLower().contains("content-length: 0"));
+    }
 }
 
 void tst_CatalogueServer::brokenCatalogueStopsTheServer()
