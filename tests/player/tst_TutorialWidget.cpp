@@ -7,7 +7,9 @@
 #include "player/AlertMax30.h"
 #include "player/SegDel.h"
 
+#include "platform/timing/Scheduler.h"
 #include "platform/timing/VirtualTime.h"
+#include "platform/ui/GlowEffect.h"
 #include "platform/ui/List.h"
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/PressFeedback.h"
@@ -52,6 +54,22 @@ RecordingBuilder threeSteps()
     return rec;
 }
 
+// Counts the paints a widget receives.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 // The player's skin: mouse and touch reach the engine, and it shows what the engine draws.
@@ -68,6 +86,8 @@ private slots:
     void stepMarkersShowOnThePlayBar();
     void canvasShowsWhatTheEngineDraws();
     void animatedTickRepaintsOnlyWhatChanged();
+    void idlePlayerPaintsNothing_data();
+    void idlePlayerPaintsNothing();
     void hidingControlsHidesListAndPlayBar();
     void partsThePlayerMakesButNeverShows();
 
@@ -287,6 +307,53 @@ void TstTutorialWidget::animatedTickRepaintsOnlyWhatChanged()
     QVERIFY(!dirty.isEmpty());
     QVERIFY2(dirty.width() < 80 && dirty.height() < 60,
              "a tick marks only its new segment and the cursor as changed");
+}
+
+void TstTutorialWidget::idlePlayerPaintsNothing_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::newRow("after the first render") << "first render";
+    QTest::newRow("paused inside a step") << "paused";
+    QTest::newRow("at a step end") << "step end";
+    QTest::newRow("after a slider seek") << "seek";
+    QTest::newRow("after the last step") << "end";
+}
+
+// With nothing playing, no timer of the player runs and the canvas is not painted again.
+void TstTutorialWidget::idlePlayerPaintsNothing()
+{
+    QFETCH(QString, state);
+    Tutorial& t = m_widget->tutorial();
+    if (state == "paused") {
+        t.goPlay();
+        m_time->advance(34 * 5);
+        t.goPause();
+    } else if (state == "step end") {
+        t.goPlay();
+        finish();
+        QCOMPARE(t.getCurTime(), 11.0);
+    } else if (state == "seek") {
+        t.goDragScroll(100, 200);
+        finish();
+    } else if (state == "end") {
+        t.goPlay();
+        for (int step = 0; step < 3; ++step) {
+            finish();
+            t.goPlay();
+        }
+        finish();
+        QVERIFY(t.reachedTheEnd);
+    }
+    QVERIFY(!t.btnPauseVisible());
+    // What the last change asked for is painted, and the Play button's glow has faded.
+    QTRY_VERIFY(!m_widget->myGlowEffect()->isPlaying());
+    QTest::qWait(50);
+
+    PaintCounter counter(m_widget->userInteractionLayer());
+    m_time->advance(5000);
+    QTest::qWait(200);
+    QCOMPARE(counter.paints, 0);
+    QCOMPARE(platform::timing::Scheduler::instance().pendingCount(), 0);
 }
 
 void TstTutorialWidget::hidingControlsHidesListAndPlayBar()
