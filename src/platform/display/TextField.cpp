@@ -1,7 +1,10 @@
 #include "platform/display/TextField.h"
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -194,10 +197,23 @@ void TextField::paintContent(QPainter& painter) const
     }
     const LaidOut laid =
         layOut(shownText(), m_format, m_wordWrap, std::max(1.0, m_width - 2 * GUTTER));
+    // The glyphs are filled as outlines: drawn as glyph images, text blends with what lies
+    // under it, so a layer flattened over transparent pixels (or copied into a bitmap) would not
+    // look as the same text drawn straight on the canvas does.
+    QPainterPath outlines;
+    for (const QGlyphRun& run : laid.layout->glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
+            outlines.addPath(font.pathForGlyph(indexes[i]).translated(positions[i]));
+        }
+    }
     painter.save();
     painter.setClipRect(QRectF(0, 0, m_width, m_height), Qt::IntersectClip);
-    painter.setPen(QColor::fromRgb(m_format.color & 0xffffffu));
-    laid.layout->draw(&painter, QPointF(GUTTER, GUTTER));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(GUTTER, GUTTER);
+    painter.fillPath(outlines, QColor::fromRgb(m_format.color & 0xffffffu));
     painter.restore();
 }
 
