@@ -1,17 +1,24 @@
 #include "drawing/CurvePen.h"
 
 #include "platform/display/FilterPainter.h"
+#include "platform/display/PaintOnce.h"
 #include "platform/display/Shape.h"
 
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace drawing {
 
 using platform::display::Shape;
 
 namespace {
+
+// Beyond this side the composite is not kept (the one-off image serves, clipped to the device).
+constexpr int kMaxCompositeSide = 8192;
+// Room around the curve's area when the composite is made, so a growing curve rarely remakes it.
+constexpr int kCompositeMargin = 64;
 
 QPointF pointOf(const Points& points, int index)
 {
@@ -97,13 +104,82 @@ void CurvePen::showCurve(const Points& points, int last)
     m_tail->graphics().curveTo(control.x(), control.y(), to.x(), to.y());
 }
 
+void CurvePen::contentChanged(const QRectF& rect)
+{
+    m_changed |= rect;
+}
+
+void CurvePen::releaseCaches() const
+{
+    Container::releaseCaches();
+    m_composite = QImage();
+    m_compositeValid = false;
+}
+
+bool CurvePen::paintComposite(QPainter& painter, bool mayMake) const
+{
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale || !std::isfinite(device.dx()) ||
+        !std::isfinite(device.dy()) || std::abs(device.dx()) > 1e7 || std::abs(device.dy()) > 1e7) {
+        return false;
+    }
+    const double wholeX = std::floor(device.dx());
+    const double wholeY = std::floor(device.dy());
+    const QTransform key(device.m11(), 0, 0, device.m22(), device.dx() - wholeX,
+                         device.dy() - wholeY);
+    const QRectF local = bounds();
+    if (local.isNull()) {
+        return true;
+    }
+    const QRect needed = key.mapRect(local).toAlignedRect().adjusted(-2, -2, 2, 2);
+    if (needed.width() > kMaxCompositeSide || needed.height() > kMaxCompositeSide) {
+        return false;
+    }
+    QRect dirty;
+    if (!m_compositeValid || !(key == m_compositeKey) || !m_compositeExtent.contains(needed)) {
+        if (!mayMake) {
+            return false;
+        }
+        m_compositeExtent = needed.adjusted(-kCompositeMargin, -kCompositeMargin, kCompositeMargin,
+                                            kCompositeMargin);
+        m_composite = QImage(m_compositeExtent.size(), QImage::Format_ARGB32_Premultiplied);
+        m_composite.fill(Qt::transparent);
+        m_compositeKey = key;
+        m_compositeValid = true;
+        dirty = m_compositeExtent;
+    } else if (!m_changed.isNull()) {
+        dirty = key.mapRect(m_changed).toAlignedRect().adjusted(-2, -2, 2, 2) & m_compositeExtent;
+    }
+    m_changed = QRectF();
+    if (!dirty.isEmpty()) {
+        const QRect inImage = dirty.translated(-m_compositeExtent.topLeft());
+        QPainter inner(&m_composite);
+        inner.setCompositionMode(QPainter::CompositionMode_Source);
+        inner.fillRect(inImage, Qt::transparent);
+        inner.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        inner.setClipRect(inImage);
+        inner.setRenderHints(painter.renderHints());
+        inner.setTransform(
+            key * QTransform::fromTranslate(-m_compositeExtent.x(), -m_compositeExtent.y()));
+        Container::paintContent(inner);
+    }
+    const QPoint origin(static_cast<int>(wholeX) + m_compositeExtent.x(),
+                        static_cast<int>(wholeY) + m_compositeExtent.y());
+    platform::display::drawClippedAtDevicePixels(painter, m_composite, origin);
+    return true;
+}
+
 void CurvePen::paintContent(QPainter& painter) const
 {
     if (painter.opacity() >= 1.0) {
         Container::paintContent(painter);
         return;
     }
-    // Below full opacity the two parts are one stroke: paint them together, then fade once.
+    // Below full opacity the two parts are one stroke: painted together, then faded once.
+    if (paintComposite(painter, !platform::display::PaintOnce::active())) {
+        return;
+    }
+    // A copy (or a scale without a composite): painted together offscreen once.
     const QRectF local = bounds();
     if (local.isNull()) {
         return;

@@ -3,6 +3,7 @@
 #include "player/TutorialHost.h"
 
 #include "drawing/ToolNames.h"
+#include "platform/display/RasterImage.h"
 #include "platform/display/Render.h"
 #include "platform/display/Shape.h"
 #include "platform/timing/Scheduler.h"
@@ -21,6 +22,7 @@ using drawing::ToolNames;
 using platform::display::Bitmap;
 using platform::display::BitmapData;
 using platform::display::Container;
+using platform::display::RasterImage;
 using platform::display::Shape;
 
 namespace {
@@ -74,6 +76,9 @@ Tutorial::Tutorial(drawing::ToolTable table, QObject* parent)
 {
     m_holst1->setName(QStringLiteral("holst1"));
     m_holst2->setName(QStringLiteral("holst2"));
+    // What the tools have finished drawing stays flattened in each layer.
+    m_holst1->setFlattening(true);
+    m_holst2->setFlattening(true);
     m_base->setName(QStringLiteral("base"));
     m_scr->setName(QStringLiteral("scr"));
     m_base->addChild(m_holst1);
@@ -92,7 +97,6 @@ Tutorial::Tutorial(drawing::ToolTable table, QObject* parent)
     m_cursor->setVisible(false);
     m_scr->setVisible(false);
     m_view->setSize(rootBaseWidth, rootBaseHeight);
-    bmd = BitmapData::create(1, 1);
 
     timerTool.setDelay(MIN_ESSENTIAL_TIMER_DELLAY);
     timerTool.setCallback([this] { goStartPlayTool_(); });
@@ -310,10 +314,12 @@ void Tutorial::startPlayTool()
     if (speedDraw) {
         myTimer.stop();
         if (std::ceil(curTime / YIELD_BAND) > curMath) {
+            settleLayers();
             timerTool.start();
             curMath += 1;
         } else if (delayStepCount > DELAY_ON_EVERY) {
             delayStepCount = 0;
+            settleLayers();
             if (fileType == FILE_TXT) {
                 oldFileTimer.start();
             } else {
@@ -561,6 +567,8 @@ void Tutorial::afterReport(double t)
 void Tutorial::stopAtTarget()
 {
     m_running = false;
+    // The last use may yet be resumed (a line, a balloon): it stays as it is.
+    settleLayers(false);
     m_base->setVisible(true);
     releaseSnapshot();
     timer.stop();
@@ -938,11 +946,21 @@ void Tutorial::correctToolVisible(double x, double y)
 void Tutorial::takeSnapshot()
 {
     releaseSnapshot();
-    bmd = BitmapData::create(static_cast<int>(canvasWidth * 1.5),
-                             static_cast<int>(canvasHeight * 1.5));
-    bmd->draw(*m_base);
-    auto picture = std::make_shared<Bitmap>(bmd, true);
-    m_scr->addChild(picture);
+    // The layers' flattened pixels at the screen's scale, shared: the clear that follows gives
+    // the layers new rasters and leaves these to the snapshot.
+    for (const auto& layer : {m_holst1, m_holst2}) {
+        if (!layer->visible()) {
+            continue;
+        }
+        auto picture = layer->flattenedPicture();
+        if (!picture) {
+            continue;
+        }
+        auto node = std::make_shared<RasterImage>(std::move(picture->image), picture->toLocal);
+        node->setPosition(layer->x(), layer->y());
+        node->setScale(layer->scaleX(), layer->scaleY());
+        m_scr->addChild(node);
+    }
     m_scr->setSize(canvasWidth, canvasHeight);
     m_scr->setScale(m_base->scaleX(), m_base->scaleY());
     m_scr->setPosition(m_base->x(), m_base->y());
@@ -954,7 +972,12 @@ void Tutorial::releaseSnapshot()
         m_scr->removeChildren();
         m_scr->setVisible(false);
     }
-    bmd.reset();
+}
+
+void Tutorial::settleLayers(bool all)
+{
+    m_holst1->settle(all);
+    m_holst2->settle(all);
 }
 
 void Tutorial::showBusyIndicator(bool show)

@@ -206,6 +206,9 @@ private:
     void correctScroll();
     void correctToolVisible(double x, double y);
     void releaseSnapshot();
+    // Flattens what the layers hold now (all: the last use too), so that the work lands in the
+    // slice that drew it.
+    void settleLayers(bool all = true);
     void clearHolst(platform::display::Container& layer);
     void setPlayShown(bool playShown);
     void setCursorShown(bool shown);
@@ -296,7 +299,6 @@ private:
     std::shared_ptr<platform::display::Container> m_cursorLayer;
     std::shared_ptr<platform::display::Bitmap> m_cursor;
     std::shared_ptr<platform::display::Container> m_dragScrollSprite;
-    std::shared_ptr<platform::display::BitmapData> bmd;
 };
 
 } // namespace player

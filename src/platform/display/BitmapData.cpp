@@ -4,6 +4,7 @@
 #include "platform/display/BoxBlur.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/FilterPainter.h"
+#include "platform/display/PaintOnce.h"
 
 #include <QPainter>
 
@@ -185,6 +186,8 @@ void BitmapData::draw(const DisplayObject& source, const QTransform& matrix, dou
         return;
     }
     {
+        // A copy: the nodes' caches for the screen stay as they are.
+        PaintOnce once;
         QPainter painter(&m_image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, smoothing);

@@ -1,5 +1,6 @@
 #include "platform/display/Container.h"
 
+#include "platform/display/PaintOnce.h"
 #include "platform/display/Render.h"
 
 #include <QPainter>
@@ -54,11 +55,15 @@ DisplayObject* Container::addChildAt(std::shared_ptr<DisplayObject> child, int i
         old->removeChild(child.get());
     }
     index = std::clamp(index, 0, numChildren());
+    // The children from index on move up one place: the raster no longer holds them in order.
+    unflattenFrom(index);
     DisplayObject* raw = child.get();
+    raw->m_flattened = false;
+    raw->m_hot = false;
     m_children.insert(m_children.begin() + index, std::move(child));
     raw->setParent(this);
     if (raw->visible()) {
-        childChanged(raw->boundsInParent());
+        childChanged(*raw, raw->boundsInParent());
     }
     return raw;
 }
@@ -66,8 +71,10 @@ DisplayObject* Container::addChildAt(std::shared_ptr<DisplayObject> child, int i
 void Container::detach(DisplayObject& child)
 {
     child.setParent(nullptr);
+    child.m_flattened = false;
+    child.m_hot = false;
     if (child.visible()) {
-        childChanged(child.boundsInParent());
+        changed(nullptr, child.boundsInParent());
     }
 }
 
@@ -76,6 +83,7 @@ std::shared_ptr<DisplayObject> Container::removeChildAt(int index)
     if (index < 0 || index >= numChildren()) {
         return nullptr;
     }
+    unflattenFrom(index);
     std::shared_ptr<DisplayObject> child = std::move(m_children[static_cast<std::size_t>(index)]);
     m_children.erase(m_children.begin() + index);
     detach(*child);
@@ -94,17 +102,35 @@ bool Container::removeChild(const DisplayObject* child)
 
 void Container::removeLast(int n)
 {
-    for (int i = 0; i < n && !m_children.empty(); ++i) {
-        removeChildAt(numChildren() - 1);
+    if (n > 0) {
+        removeChildren(std::max(0, numChildren() - n));
     }
 }
 
 void Container::removeChildren(int beginIndex)
 {
     beginIndex = std::max(beginIndex, 0);
-    while (numChildren() > beginIndex) {
-        removeChildAt(numChildren() - 1);
+    if (beginIndex >= numChildren()) {
+        return;
     }
+    if (beginIndex == 0) {
+        resetFlattened();
+    } else {
+        unflattenFrom(beginIndex);
+    }
+    // One change for all of them: a layer of thousands of shapes is cleared at once.
+    QRectF removed;
+    while (numChildren() > beginIndex) {
+        std::shared_ptr<DisplayObject> child = std::move(m_children.back());
+        m_children.pop_back();
+        child->setParent(nullptr);
+        child->m_flattened = false;
+        child->m_hot = false;
+        if (child->visible()) {
+            removed = removed.united(child->boundsInParent());
+        }
+    }
+    changed(nullptr, removed);
 }
 
 void Container::setSize(double width, double height)
@@ -140,17 +166,190 @@ QRectF Container::bounds() const
 
 void Container::paintContent(QPainter& painter) const
 {
+    if (!m_flat) {
+        paintChildren(painter, 0);
+        return;
+    }
+    const std::optional<LayerRaster::Key> key = LayerRaster::keyOf(painter);
+    if (!key) {
+        paintChildren(painter, 0);
+        return;
+    }
+    if (!PaintOnce::active()) {
+        // A paint for the screen: its scale is the one to flatten at.
+        bool invertible = false;
+        const QTransform fromRoot = concatenatedTransform().inverted(&invertible);
+        if (invertible) {
+            m_rootToDevice = fromRoot * painter.deviceTransform();
+            double alphas = 1.0;
+            for (const DisplayObject* node = this; node; node = node->parent()) {
+                alphas *= node->alpha();
+            }
+            m_rootOpacity = alphas > 0.0 ? painter.opacity() / alphas : 1.0;
+        }
+        flatten(*key, false);
+    } else if (m_flat->hasKey() && m_flat->key().matches(*key)) {
+        // A copy at the screen's scale: from the raster, every child flattened first, so that
+        // the copy has the same pixels however much was flattened before.
+        flatten(*key, true);
+    } else {
+        paintChildren(painter, 0);
+        return;
+    }
+    if (m_flatStale || !m_flat->key().matches(*key)) {
+        paintChildren(painter, 0);
+        return;
+    }
+    m_flat->draw(painter);
+    paintChildren(painter, m_flat->count());
+}
+
+void Container::paintChildren(QPainter& painter, int from) const
+{
     const bool clipped = painter.hasClipping();
     const QRectF clip = clipped ? painter.clipBoundingRect() : QRectF();
-    for (const auto& child : m_children) {
-        if (!child->visible() || child->alpha() <= 0.0) {
+    for (int i = std::max(0, from); i < numChildren(); ++i) {
+        const DisplayObject& child = *m_children[static_cast<std::size_t>(i)];
+        if (!child.visible() || child.alpha() <= 0.0) {
             continue;
         }
-        if (clipped && !clip.intersects(child->boundsInParent())) {
+        if (clipped && !clip.intersects(child.boundsInParent())) {
             continue;
         }
-        render(painter, *child);
+        render(painter, child);
     }
+}
+
+void Container::releaseCaches() const
+{
+    if (m_flat) {
+        resetFlattened();
+    }
+    for (const auto& child : m_children) {
+        child->releaseCaches();
+    }
+}
+
+void Container::setFlattening(bool on)
+{
+    if (on == flattening()) {
+        return;
+    }
+    if (on) {
+        m_flat = std::make_unique<LayerRaster>();
+    } else {
+        resetFlattened();
+        m_flat.reset();
+    }
+}
+
+int Container::flattenedCount() const
+{
+    return m_flat && !m_flatStale ? m_flat->count() : 0;
+}
+
+void Container::resetFlattened() const
+{
+    if (!m_flat) {
+        return;
+    }
+    for (const auto& child : m_children) {
+        child->m_flattened = false;
+    }
+    m_flat->clear();
+    m_flatStale = false;
+}
+
+void Container::unflattenFrom(int index) const
+{
+    if (!m_flat) {
+        return;
+    }
+    index = std::max(index, 0);
+    const int count = std::min(m_flat->count(), numChildren());
+    if (index >= count) {
+        return;
+    }
+    for (int i = index; i < count; ++i) {
+        m_children[static_cast<std::size_t>(i)]->m_flattened = false;
+    }
+    if (!m_flatStale && !m_flat->takeBack(m_flat->count() - index)) {
+        m_flatStale = true; // flattened again from the first child when next needed
+    }
+}
+
+LayerRaster::Key Container::displayKey() const
+{
+    double alphas = 1.0;
+    for (const DisplayObject* node = this; node; node = node->parent()) {
+        alphas *= node->alpha();
+    }
+    QTransform device = concatenatedTransform();
+    if (m_rootToDevice) {
+        device *= *m_rootToDevice;
+    }
+    return LayerRaster::keyOf(device, alphas * m_rootOpacity).value_or(LayerRaster::Key{});
+}
+
+void Container::flatten(const LayerRaster::Key& key, bool all) const
+{
+    if (!m_flat->hasKey() || !m_flat->key().matches(key)) {
+        resetFlattened();
+        m_flat->reset(key);
+    } else if (m_flatStale) {
+        resetFlattened();
+    }
+    const int end = all ? numChildren() : numChildren() - 1;
+    int i = m_flat->count();
+    if (i < end) {
+        PaintOnce once;
+        const QRectF area(0, 0, m_width, m_height);
+        for (; i < end; ++i) {
+            const DisplayObject& child = *m_children[static_cast<std::size_t>(i)];
+            if (!all && child.m_hot && child.m_changedAt > m_lastFlatten) {
+                break; // still changing
+            }
+            const QRectF bounds =
+                child.visible() && child.alpha() > 0.0 ? child.boundsInParent() : QRectF();
+            if (!m_flat->add(bounds, area, [&child](QPainter& p) { render(p, child); })) {
+                break;
+            }
+            child.m_hot = false;
+            child.m_flattened = true;
+            child.releaseCaches();
+        }
+        m_flat->endPass();
+    }
+    m_lastFlatten = m_changeCount;
+}
+
+void Container::settle(bool all)
+{
+    if (m_flat) {
+        flatten(displayKey(), all);
+    }
+}
+
+std::optional<LayerRaster::Picture> Container::flattenedPicture()
+{
+    if (!m_flat) {
+        return std::nullopt;
+    }
+    settle();
+    LayerRaster::Picture picture = m_flat->picture();
+    if (picture.image.isNull()) {
+        return std::nullopt;
+    }
+    if (m_flat->count() < numChildren()) {
+        // A child too large for the raster: painted over a copy.
+        picture.image = picture.image.copy();
+        QPainter painter(&picture.image);
+        painter.setTransform(picture.toLocal.inverted());
+        painter.setOpacity(m_flat->key().opacity);
+        PaintOnce once;
+        paintChildren(painter, m_flat->count());
+    }
+    return picture;
 }
 
 void Container::setChangeListener(std::function<void(const QRectF&)> listener)
@@ -158,13 +357,27 @@ void Container::setChangeListener(std::function<void(const QRectF&)> listener)
     m_listener = std::move(listener);
 }
 
-void Container::childChanged(const QRectF& rect)
+void Container::childChanged(const DisplayObject& child, const QRectF& rect)
+{
+    changed(&child, rect);
+}
+
+void Container::changed(const DisplayObject* child, const QRectF& rect)
 {
     if (rect.isNull()) {
         return;
     }
     m_dirty = m_dirty.united(rect);
     ++m_changeCount;
+    if (child) {
+        child->m_changedAt = m_changeCount;
+        if (child->m_flattened) {
+            // Changed after it was flattened: out of the raster, and left alone until it rests.
+            child->m_hot = true;
+            unflattenFrom(getChildIndex(child));
+        }
+    }
+    contentChanged(rect);
     if (m_listener) {
         m_listener(rect);
     }

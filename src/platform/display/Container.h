@@ -1,10 +1,15 @@
 #pragma once
 
 #include "platform/display/DisplayObject.h"
+#include "platform/display/LayerRaster.h"
+
+#include <QImage>
+#include <QTransform>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform::display {
 
@@ -18,6 +23,18 @@ namespace platform::display {
 // coordinates, to dirtyRect() and bumps changeCount(); the listener, when set, hears each
 // change as it happens (it must not change the tree itself; a canvas schedules a repaint).
 // A canvas repaints dirtyRect() and then calls resetDirty().
+//
+// Flattening (a layer that collects many children): the children that are done changing are
+// kept flattened in one raster at the scale the container is shown at, and a paint draws that
+// raster and, over it, only the children not flattened yet. Which children are done: at a
+// paint, every child but the last one (and but one that changed again after it was flattened,
+// until it stays unchanged between two paints); at settle(), all of them. The children stay
+// nodes with their meaning: a change to a flattened one (its removal, its alpha, its filters, a
+// child added before it) takes it and the ones after it back out of the raster, from the pixels
+// kept under them when it can, else by flattening again from the first child. The raster is
+// drawn at the scale and opacity it was made at; a paint at another one (a copy into a bitmap
+// at scale 1) paints the children one by one instead, and only a paint for the screen (one not
+// marked by PaintOnce) makes the raster again at a new scale.
 class Container : public DisplayObject {
 public:
     Container() = default;
@@ -52,6 +69,20 @@ public:
 
     QRectF bounds() const override;
     void paintContent(QPainter& painter) const override;
+    void releaseCaches() const override;
+
+    // See the class comment. Off by default.
+    void setFlattening(bool on);
+    bool flattening() const { return m_flat != nullptr; }
+    // Flattens every child now (but the last one, unless all is set: it may still change), at
+    // the scale and opacity of the last paint for the screen (or, before the first, at its place
+    // in the tree as if the root were painted at scale 1).
+    void settle(bool all = true);
+    // All the children, settled and flattened: an image and where it lies in this container's
+    // coordinates, at the key of settle(). None when nothing is drawn or flattening is off.
+    std::optional<LayerRaster::Picture> flattenedPicture();
+    // The number of children flattened now (tests).
+    int flattenedCount() const;
 
     QRectF dirtyRect() const { return m_dirty; }
     std::uint64_t changeCount() const { return m_changeCount; }
@@ -59,10 +90,23 @@ public:
     // Called with the changed area (own coordinates) on every change inside the tree.
     void setChangeListener(std::function<void(const QRectF&)> listener);
 
+protected:
+    // Hears every change inside the tree, in own coordinates (after the dirty area is kept).
+    virtual void contentChanged(const QRectF&) {}
+
 private:
     friend class DisplayObject;
-    void childChanged(const QRectF& rectInOwnCoordinates);
+    void childChanged(const DisplayObject& child, const QRectF& rectInOwnCoordinates);
+    // A change within rect, made by child (null: by the container, adding or removing one).
+    void changed(const DisplayObject* child, const QRectF& rectInOwnCoordinates);
     void detach(DisplayObject& child);
+    void paintChildren(QPainter& painter, int from) const;
+    // Flattens children while they are done (all of them when all is set) at key.
+    void flatten(const LayerRaster::Key& key, bool all) const;
+    // Takes the children from index on back out of the raster.
+    void unflattenFrom(int index) const;
+    void resetFlattened() const;
+    LayerRaster::Key displayKey() const;
 
     std::vector<std::shared_ptr<DisplayObject>> m_children;
     double m_width = 0.0;
@@ -70,6 +114,15 @@ private:
     QRectF m_dirty;
     std::uint64_t m_changeCount = 0;
     std::function<void(const QRectF&)> m_listener;
+
+    // Flattening (mutable: a paint brings the raster up to date).
+    mutable std::unique_ptr<LayerRaster> m_flat;
+    mutable bool m_flatStale = false;
+    mutable std::uint64_t m_lastFlatten = 0;
+    // From the root's coordinates to the device, and the opacity at the root, of the last
+    // paint for the screen.
+    mutable std::optional<QTransform> m_rootToDevice;
+    mutable double m_rootOpacity = 1.0;
 };
 
 } // namespace platform::display

@@ -92,7 +92,7 @@ void DisplayObject::setPosition(double x, double y)
     m_x = x;
     m_y = y;
     if (m_parent && m_visible) {
-        m_parent->childChanged(before.united(boundsInParent()));
+        m_parent->childChanged(*this, before.united(boundsInParent()));
     }
 }
 
@@ -117,7 +117,7 @@ void DisplayObject::setScale(double scaleX, double scaleY)
     m_scaleX = scaleX;
     m_scaleY = scaleY;
     if (m_parent && m_visible) {
-        m_parent->childChanged(before.united(boundsInParent()));
+        m_parent->childChanged(*this, before.united(boundsInParent()));
     }
 }
 
@@ -129,7 +129,7 @@ void DisplayObject::setAlpha(double alpha)
     }
     m_alpha = alpha;
     if (m_parent && m_visible) {
-        m_parent->childChanged(boundsInParent());
+        m_parent->childChanged(*this, boundsInParent());
     }
 }
 
@@ -140,7 +140,7 @@ void DisplayObject::setVisible(bool visible)
     }
     m_visible = visible;
     if (m_parent) {
-        m_parent->childChanged(boundsInParent());
+        m_parent->childChanged(*this, boundsInParent());
     }
 }
 
@@ -152,14 +152,14 @@ void DisplayObject::setFilters(std::vector<BlurFilter> filters)
     const QRectF before = boundsInParent();
     m_filters = std::move(filters);
     if (m_parent && m_visible) {
-        m_parent->childChanged(before.united(boundsInParent()));
+        m_parent->childChanged(*this, before.united(boundsInParent()));
     }
 }
 
 void DisplayObject::invalidate(const QRectF& rect) const
 {
     if (m_parent && m_visible && !rect.isNull()) {
-        m_parent->childChanged(transform().mapRect(expandedByFilters(rect, m_filters)));
+        m_parent->childChanged(*this, transform().mapRect(expandedByFilters(rect, m_filters)));
     }
 }
 

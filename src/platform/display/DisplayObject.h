@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTransform>
 
+#include <cstdint>
+
 #include <vector>
 
 class QPainter;
@@ -77,6 +79,10 @@ public:
     // has filters). The default renders into an offscreen image and filters that.
     virtual void paintFiltered(QPainter& painter) const;
 
+    // Drops what the node keeps to paint faster (its rasters); they are made again when
+    // needed. A layer calls it on a child whose pixels it has flattened.
+    virtual void releaseCaches() const {}
+
 protected:
     // Reports that the content changed within rect (own coordinates).
     void invalidate(const QRectF& rect) const;
@@ -97,6 +103,11 @@ private:
     bool m_cacheAsBitmap = false;
     std::vector<BlurFilter> m_filters;
     Container* m_parent = nullptr;
+    // Kept by the parent: its change count at this node's last change, whether its pixels are
+    // in the parent's flattened raster, and whether it changed after they were.
+    mutable std::uint64_t m_changedAt = 0;
+    mutable bool m_flattened = false;
+    mutable bool m_hot = false;
 };
 
 // Grows rect by the spread of the filters (each blur pass spreads half its size per side).

@@ -73,6 +73,21 @@ void drawAtDevicePixels(QPainter& painter, const QImage& image, const QPoint& to
     painter.restore();
 }
 
+void drawClippedAtDevicePixels(QPainter& painter, const QImage& image, const QPoint& topLeft)
+{
+    QRect source = image.rect();
+    if (painter.hasClipping()) {
+        source &= painter.deviceTransform()
+                      .mapRect(painter.clipBoundingRect())
+                      .toAlignedRect()
+                      .adjusted(-1, -1, 1, 1)
+                      .translated(-topLeft);
+    }
+    if (!source.isEmpty()) {
+        drawAtDevicePixels(painter, image, topLeft, source);
+    }
+}
+
 void paintThroughFilters(QPainter& painter, const QRectF& localBounds,
                          const std::vector<BlurFilter>& filters,
                          const std::function<void(QPainter&)>& content)

@@ -33,6 +33,9 @@ std::vector<BoxBlur> deviceBlurs(const QTransform& deviceTransform,
 // With a source rectangle, only that part is drawn, at topLeft + source.topLeft().
 void drawAtDevicePixels(QPainter& painter, const QImage& image, const QPoint& topLeft,
                         const QRect& source = QRect());
+// Draws the part of image, its top-left pixel at device pixel topLeft, that the painter's clip
+// reaches (all of it without a clip), one image pixel per device pixel.
+void drawClippedAtDevicePixels(QPainter& painter, const QImage& image, const QPoint& topLeft);
 // Paints content (which draws in the painter's current coordinates) into an offscreen image
 // of the device area that localBounds covers, blurs it and draws it.
 void paintThroughFilters(QPainter& painter, const QRectF& localBounds,

@@ -292,6 +292,9 @@ std::pair<std::size_t, std::size_t> GraphicsRaster::heldBytes()
 
 void GraphicsRaster::touch()
 {
+    if (m_transient) {
+        return;
+    }
     std::list<GraphicsRaster*>& own = m_packed ? packedLru() : lru();
     if (m_inLru) {
         own.splice(own.begin(), own, m_lru);
@@ -552,19 +555,31 @@ void GraphicsRaster::paintPacked(QPainter& painter, const QPoint& origin) const
     }
 }
 
+bool GraphicsRaster::paintOnce(QPainter& painter, const Graphics& graphics,
+                               const std::vector<BlurFilter>& filters)
+{
+    GraphicsRaster raster;
+    raster.m_transient = true;
+    return raster.paint(painter, graphics, filters);
+}
+
 bool GraphicsRaster::paint(QPainter& painter, const Graphics& graphics,
-                           const std::vector<BlurFilter>& filters)
+                           const std::vector<BlurFilter>& filters, bool rebuild)
 {
     const QTransform device = painter.deviceTransform();
     if (device.type() > QTransform::TxScale) {
-        release();
+        if (rebuild) {
+            release();
+        }
         return false;
     }
     const double scaleX = device.m11();
     const double scaleY = device.m22();
     if (!std::isfinite(scaleX) || !std::isfinite(scaleY) || std::abs(scaleX) < 1e-6 ||
         std::abs(scaleY) < 1e-6 || !std::isfinite(device.dx()) || !std::isfinite(device.dy())) {
-        release();
+        if (rebuild) {
+            release();
+        }
         return false;
     }
     const double wholeX = std::floor(device.dx());
@@ -576,6 +591,12 @@ bool GraphicsRaster::paint(QPainter& painter, const Graphics& graphics,
         if (!blur.isIdentity()) {
             blurs.push_back(blur);
         }
+    }
+
+    if (!rebuild && !(m_valid && scaleX == m_scaleX && scaleY == m_scaleY &&
+                      std::abs(fractionX - m_fractionX) < 1e-9 &&
+                      std::abs(fractionY - m_fractionY) < 1e-9 && blurs == m_blurs)) {
+        return false; // kept for another scale
     }
 
     const QRectF bounds = graphics.bounds();
@@ -590,10 +611,25 @@ bool GraphicsRaster::paint(QPainter& painter, const Graphics& graphics,
           (mapped.width() + 2 * spread.left() + 4) * (mapped.height() + 2 * spread.top() + 4) <=
               double(kMaxPixels) &&
           std::abs(mapped.left()) < 1e7 && std::abs(mapped.top()) < 1e7)) {
-        release(); // too large (or too far off) to cache: painted from the vectors instead
+        if (rebuild) {
+            release(); // too large (or too far off) to cache: painted from the vectors instead
+        }
         return false;
     }
-    const QRect needed = mapped.toAlignedRect().adjusted(-2, -2, 2, 2).marginsAdded(spread);
+    QRect needed = mapped.toAlignedRect().adjusted(-2, -2, 2, 2).marginsAdded(spread);
+    if (m_transient) {
+        // Only what can reach the device (or the clip) is drawn.
+        QRect reach = deviceArea(painter);
+        if (painter.hasClipping()) {
+            reach &= device.mapRect(painter.clipBoundingRect()).toAlignedRect();
+        }
+        const int margin = std::max(spread.left(), spread.top()) + 2;
+        needed &= reach.adjusted(-margin, -margin, margin, margin)
+                      .translated(-static_cast<int>(wholeX), -static_cast<int>(wholeY));
+        if (needed.isEmpty()) {
+            return true;
+        }
+    }
 
     const bool sameKey = m_valid && scaleX == m_scaleX && scaleY == m_scaleY &&
                          std::abs(fractionX - m_fractionX) < 1e-9 &&
@@ -698,7 +734,7 @@ void GraphicsRaster::reset(const QRect& needed)
         }
     } else {
         release();
-        m_extent = needed.adjusted(-32, -32, 32, 32);
+        m_extent = m_transient ? needed : needed.adjusted(-32, -32, 32, 32);
         if (!m_blurs.empty()) {
             m_blurred = blankImage(m_extent.size());
         }
@@ -839,6 +875,10 @@ void GraphicsRaster::strokeChunk()
 void GraphicsRaster::saveAndStrokeTail()
 {
     if (!m_run.active || m_run.chunkSegments == 0) {
+        return;
+    }
+    if (m_transient) {
+        strokeChunk(); // nothing comes after it
         return;
     }
     const QRect rect =

@@ -49,8 +49,15 @@ public:
     GraphicsRaster& operator=(const GraphicsRaster&) = delete;
 
     // Brings the raster up to date for the painter's device transform and paints it; returns
-    // false (painting nothing) when the transform rotates or the extent is too large.
-    bool paint(QPainter& painter, const Graphics& graphics, const std::vector<BlurFilter>& filters);
+    // false (painting nothing) when the transform rotates or the extent is too large. Without
+    // rebuild, it also returns false when the raster is kept for another scale, leaving it as it
+    // is.
+    bool paint(QPainter& painter, const Graphics& graphics, const std::vector<BlurFilter>& filters,
+               bool rebuild = true);
+    // Paints graphics with the same pixels as a raster would, keeping nothing: the images cover
+    // only what can reach the painter's device, and go with the call.
+    static bool paintOnce(QPainter& painter, const Graphics& graphics,
+                          const std::vector<BlurFilter>& filters);
 
     // Drops the images (they are rebuilt on the next paint).
     void release();
@@ -147,6 +154,9 @@ private:
 
     std::list<GraphicsRaster*>::iterator m_lru;
     bool m_inLru = false;
+    // Made for one paint: kept out of the budgets' lists, without room to grow or a copy under
+    // its unfinished chunk.
+    bool m_transient = false;
 };
 
 // Paints graphics straight through painter, without a cache.

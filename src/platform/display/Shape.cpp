@@ -2,6 +2,7 @@
 
 #include "platform/display/FilterPainter.h"
 #include "platform/display/GraphicsRaster.h"
+#include "platform/display/PaintOnce.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -32,38 +33,44 @@ QRectF Shape::bounds() const
     return m_graphics.bounds();
 }
 
+bool Shape::paintRaster(QPainter& painter, const std::vector<BlurFilter>& filters) const
+{
+    if (!cachable(painter)) {
+        return false;
+    }
+    if (PaintOnce::active()) {
+        if (m_raster && m_raster->paint(painter, m_graphics, filters, false)) {
+            return true;
+        }
+        return GraphicsRaster::paintOnce(painter, m_graphics, filters);
+    }
+    if (!m_raster) {
+        m_raster = std::make_unique<GraphicsRaster>();
+    }
+    return m_raster->paint(painter, m_graphics, filters);
+}
+
 void Shape::paintContent(QPainter& painter) const
 {
-    if (m_graphics.isEmpty()) {
+    if (m_graphics.isEmpty() || paintRaster(painter, {})) {
         return;
-    }
-    if (cachable(painter)) {
-        if (!m_raster) {
-            m_raster = std::make_unique<GraphicsRaster>();
-        }
-        if (m_raster->paint(painter, m_graphics, {})) {
-            return;
-        }
     }
     paintGraphicsDirect(painter, m_graphics);
 }
 
 void Shape::paintFiltered(QPainter& painter) const
 {
-    if (m_graphics.isEmpty()) {
+    if (m_graphics.isEmpty() || paintRaster(painter, filters())) {
         return;
-    }
-    if (cachable(painter)) {
-        if (!m_raster) {
-            m_raster = std::make_unique<GraphicsRaster>();
-        }
-        if (m_raster->paint(painter, m_graphics, filters())) {
-            return;
-        }
     }
     paintThroughFilters(painter, bounds(), filters(), [this](QPainter& offscreen) {
         paintGraphicsDirect(offscreen, m_graphics);
     });
+}
+
+void Shape::releaseCaches() const
+{
+    m_raster.reset();
 }
 
 } // namespace platform::display

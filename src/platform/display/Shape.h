@@ -24,10 +24,14 @@ public:
     QRectF bounds() const override;
     void paintContent(QPainter& painter) const override;
     void paintFiltered(QPainter& painter) const override;
+    void releaseCaches() const override;
 
 private:
     friend class Graphics;
     void graphicsChanged(const QRectF& rect) { invalidate(rect); }
+    // Paints through the cached raster (or, for a paint marked by PaintOnce, through the raster
+    // held when it fits, else once without keeping one); false when the vectors must serve.
+    bool paintRaster(QPainter& painter, const std::vector<BlurFilter>& filters) const;
 
     Graphics m_graphics;
     mutable std::unique_ptr<GraphicsRaster> m_raster;

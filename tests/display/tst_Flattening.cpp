@@ -1,0 +1,263 @@
+#include "DisplayFixture.h"
+#include "ImageDifference.h"
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/RasterImage.h"
+#include "platform/display/TextField.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+
+using namespace displaytest;
+using testsupport::imageDifference;
+
+namespace {
+
+const QSize kSize(260, 200);
+
+// A layer of mixed children, built the same way each time: strokes at several alphas (some
+// crossing each other), a filled shape, a blurred stroke, a bitmap and a text.
+void fill(Container& layer)
+{
+    for (int k = 0; k < 6; ++k) {
+        auto shape = strokeShape(3 + k, 0x204080 + 0x301000u * std::uint32_t(k), k % 2 ? 0.5 : 1.0);
+        shape->setAlpha(k % 3 == 2 ? 0.7 : 1.0);
+        Graphics& g = shape->graphics();
+        g.moveTo(20 + 10 * k, 20);
+        for (int i = 1; i <= 12; ++i) {
+            g.lineTo(20 + 10 * k + 15 * i, 20 + 13 * i + 9 * std::sin(i + k));
+        }
+        layer.addChild(shape);
+    }
+    auto filled = std::make_shared<Shape>();
+    filled->graphics().lineStyle(2, 0x000000);
+    filled->graphics().beginFill(0xff8800, 0.6);
+    filled->graphics().drawRoundRect(60, 90, 90, 50, 20);
+    filled->graphics().endFill();
+    layer.addChild(filled);
+
+    auto blurred = strokeShape(8, 0x00aa44);
+    blurred->setFilters({BlurFilter(10, 10, 2)});
+    blurred->setAlpha(0.6);
+    blurred->graphics().moveTo(30, 170);
+    blurred->graphics().lineTo(220, 120);
+    layer.addChild(blurred);
+
+    auto pixels = BitmapData::create(30, 20, true, 0x80ff00ffu);
+    auto bitmap = std::make_shared<Bitmap>(pixels, true);
+    bitmap->setPosition(180, 30);
+    layer.addChild(bitmap);
+
+    auto text = std::make_shared<TextField>();
+    text->setText(QStringLiteral("Hi there"));
+    text->setPosition(150, 150);
+    layer.addChild(text);
+
+    auto last = strokeShape(5, 0x880000, 0.8);
+    last->graphics().moveTo(10, 190);
+    last->graphics().lineTo(250, 10);
+    layer.addChild(last);
+}
+
+// Two trees, one flattening its layer and one not, changed the same way.
+struct Pair {
+    Container flatRoot;
+    Container plainRoot;
+    std::shared_ptr<Container> flat = std::make_shared<Container>();
+    std::shared_ptr<Container> plain = std::make_shared<Container>();
+
+    explicit Pair(const QTransform& place = QTransform())
+    {
+        flat->setFlattening(true);
+        for (auto& [root, layer] : {std::pair{&flatRoot, flat}, std::pair{&plainRoot, plain}}) {
+            layer->setSize(kSize.width(), kSize.height());
+            root->addChild(layer);
+            layer->setScale(place.m11(), place.m22());
+            layer->setPosition(place.dx(), place.dy());
+        }
+    }
+    void both(const std::function<void(Container&)>& change)
+    {
+        change(*flat);
+        change(*plain);
+    }
+};
+
+using Change = std::function<void(Container&)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+// A layer that keeps its settled children flattened paints what its children, composited one
+// by one, paint (within the rounding of one step of a channel), whatever happens to them after
+// they were flattened.
+class tst_Flattening : public QObject {
+    Q_OBJECT
+
+private slots:
+    void flattenedLayerPaintsWhatItsChildrenPaint_data();
+    void flattenedLayerPaintsWhatItsChildrenPaint();
+    void aPaintFlattensAllButTheLastChild();
+    void aChildChangingAfterItWasFlattenedStaysOutUntilItRests();
+    void aCopyAtAnotherScaleLeavesTheRasterAlone();
+    void pictureShowsTheLayerAsItWas();
+    void clearingTheLayerDropsItsRaster();
+};
+
+void tst_Flattening::flattenedLayerPaintsWhatItsChildrenPaint_data()
+{
+    QTest::addColumn<QTransform>("place");
+    QTest::addColumn<Change>("change");
+    const Change nothing = [](Container&) {};
+    const QTransform scaled(1.6, 0, 0, 1.0667, 10.25, 3.5);
+    QTest::newRow("settled") << QTransform() << nothing;
+    QTest::newRow("settled, scaled and placed on a fraction") << scaled << nothing;
+    QTest::newRow("an old node removed")
+        << QTransform() << Change([](Container& layer) { layer.removeChildAt(2); });
+    QTest::newRow("an old node's alpha changed")
+        << scaled << Change([](Container& layer) { layer.getChildAt(1)->setAlpha(0.3); });
+    QTest::newRow("an old node hidden")
+        << QTransform() << Change([](Container& layer) { layer.getChildAt(6)->setVisible(false); });
+    QTest::newRow("a filter set on an old node")
+        << QTransform()
+        << Change([](Container& layer) { layer.getChildAt(0)->setFilters({BlurFilter(6, 6, 1)}); });
+    QTest::newRow("an old stroke drawn on") << QTransform() << Change([](Container& layer) {
+        static_cast<Shape&>(*layer.getChildAt(3)).graphics().lineTo(10, 10);
+    });
+    QTest::newRow("a child added below the others") << scaled << Change([](Container& layer) {
+        auto under = strokeShape(20, 0x999999);
+        under->graphics().moveTo(0, 100);
+        under->graphics().lineTo(260, 100);
+        layer.addChildAt(under, 0);
+    });
+    QTest::newRow("the last ones taken out, as a resumed balloon is")
+        << QTransform() << Change([](Container& layer) { layer.removeLast(3); });
+    QTest::newRow("the layer cleared and drawn again") << scaled << Change([](Container& layer) {
+        layer.removeChildren();
+        fill(layer);
+    });
+    QTest::newRow("the layer cleared but for its first child")
+        << QTransform() << Change([](Container& layer) { layer.removeChildren(1); });
+    QTest::newRow("the layer's alpha changed")
+        << QTransform() << Change([](Container& layer) { layer.setAlpha(0.45); });
+    QTest::newRow("a filter on the layer")
+        << QTransform()
+        << Change([](Container& layer) { layer.setFilters({BlurFilter(4, 4, 2)}); });
+    QTest::newRow("the layer moved by whole pixels")
+        << scaled
+        << Change([](Container& layer) { layer.setPosition(layer.x() + 7, layer.y() - 3); });
+    QTest::newRow("the layer scaled again")
+        << scaled << Change([](Container& layer) { layer.setScale(0.8, 0.8); });
+}
+
+void tst_Flattening::flattenedLayerPaintsWhatItsChildrenPaint()
+{
+    QFETCH(QTransform, place);
+    QFETCH(Change, change);
+    const QSize size(460, 320);
+    Pair pair(place);
+    pair.both(fill);
+    // Painted once: everything but the last child is flattened.
+    renderToImage(pair.flatRoot, size);
+    QVERIFY(pair.flat->flattenedCount() > 0);
+
+    pair.both(change);
+    const QImage expected = renderToImage(pair.plainRoot, size, Qt::white);
+    const QImage once = renderToImage(pair.flatRoot, size, Qt::white);
+    auto d = imageDifference(once, expected);
+    QVERIFY2(d.withinRounding(), d.describe());
+    // And again, from what that paint flattened.
+    const QImage twice = renderToImage(pair.flatRoot, size, Qt::white);
+    d = imageDifference(twice, expected);
+    QVERIFY2(d.withinRounding(), d.describe());
+}
+
+void tst_Flattening::aPaintFlattensAllButTheLastChild()
+{
+    Pair pair;
+    pair.both(fill);
+    QCOMPARE(pair.flat->flattenedCount(), 0);
+    renderToImage(pair.flatRoot, kSize);
+    QCOMPARE(pair.flat->flattenedCount(), pair.flat->numChildren() - 1);
+    pair.flat->settle();
+    QCOMPARE(pair.flat->flattenedCount(), pair.flat->numChildren());
+}
+
+// A child that is still being drawn after it was flattened (a balloon that takes its next
+// state) is painted as itself until it stops changing.
+void tst_Flattening::aChildChangingAfterItWasFlattenedStaysOutUntilItRests()
+{
+    Pair pair;
+    pair.both(fill);
+    renderToImage(pair.flatRoot, kSize);
+    const int moving = 2;
+    for (int tick = 0; tick < 3; ++tick) {
+        pair.both([tick](Container& layer) {
+            layer.getChildAt(moving)->setPosition(tick * 3 + 3, tick * 2 + 2);
+        });
+        const QImage painted = renderToImage(pair.flatRoot, kSize);
+        QCOMPARE(pair.flat->flattenedCount(), moving);
+        const auto d = imageDifference(painted, renderToImage(pair.plainRoot, kSize));
+        QVERIFY2(d.withinRounding(), d.describe());
+    }
+    renderToImage(pair.flatRoot, kSize);
+    QCOMPARE(pair.flat->flattenedCount(), pair.flat->numChildren() - 1);
+}
+
+// A copy of the layer into a bitmap at scale 1 (as the flood fill takes) paints the children
+// themselves and keeps the raster made for the screen's scale.
+void tst_Flattening::aCopyAtAnotherScaleLeavesTheRasterAlone()
+{
+    Pair pair(QTransform::fromScale(1.5, 1.5));
+    pair.both(fill);
+    pair.flat->settle();
+    const int flattened = pair.flat->flattenedCount();
+    QCOMPARE(flattened, pair.flat->numChildren());
+
+    BitmapData fromFlat(kSize.width(), kSize.height());
+    fromFlat.draw(*pair.flat);
+    BitmapData fromPlain(kSize.width(), kSize.height());
+    fromPlain.draw(*pair.plain);
+    QCOMPARE(fromFlat.image(), fromPlain.image());
+    QCOMPARE(pair.flat->flattenedCount(), flattened);
+}
+
+void tst_Flattening::pictureShowsTheLayerAsItWas()
+{
+    const QTransform place(1.25, 0, 0, 1.25, 3.5, 2.25);
+    Pair pair(place);
+    pair.both(fill);
+    const QSize size(360, 280);
+    const QImage before = renderToImage(pair.plainRoot, size, Qt::white);
+    auto picture = pair.flat->flattenedPicture();
+    QVERIFY(picture);
+    pair.flat->removeChildren();
+
+    Container root;
+    auto shown = std::make_shared<RasterImage>(picture->image, picture->toLocal);
+    shown->setScale(place.m11(), place.m22());
+    shown->setPosition(place.dx(), place.dy());
+    root.addChild(shown);
+    const auto d = imageDifference(renderToImage(root, size, Qt::white), before);
+    QVERIFY2(d.withinRounding(), d.describe());
+    QCOMPARE(renderToImage(pair.flatRoot, size, Qt::white),
+             renderToImage(Container(), size, Qt::white));
+}
+
+void tst_Flattening::clearingTheLayerDropsItsRaster()
+{
+    Pair pair;
+    pair.both(fill);
+    pair.flat->settle();
+    QVERIFY(pair.flat->flattenedPicture());
+    pair.flat->removeChildren();
+    QCOMPARE(pair.flat->flattenedCount(), 0);
+    QVERIFY(!pair.flat->flattenedPicture());
+}
+
+QTEST_MAIN(tst_Flattening)
+#include "tst_Flattening.moc"
