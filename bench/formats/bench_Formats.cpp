@@ -1,7 +1,13 @@
-// Throughput of both recording readers on 5 MB inputs: a compressed reply decoded through all
-// of its layers (Base64, inflate, AMF3, records), and a text recording parsed in its timed
-// batches with the timers on the virtual clock. "MB/s" counts megabytes of input per second.
+// Throughput of both recording readers on 5 MB inputs, each beside its floor from the same run:
+// a compressed reply decoded through all of its layers (Base64, inflate, AMF3, records) against
+// a plain Base64 loop and zlib inflating into a buffer of the right size (and a memcpy of the
+// inflated bytes); a text recording parsed in its timed batches, the timers on the virtual
+// clock so that only the parse's own work counts, against std::from_chars reading every
+// number of the text once. "MB/s" counts megabytes of input per second. Also the memory a
+// decoded recording holds per point, and the step-time shift of a recording of many tools and
+// steps. The figures and their ratios are printed after the table.
 
+#include "BenchReport.h"
 #include "DraRecordingWriter.h"
 #include "RecordingBuilder.h"
 
@@ -13,9 +19,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <zlib.h>
+
+#include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 using player::DecodedRecording;
 using player::DraReader;
@@ -135,6 +149,71 @@ void decodeDraReply(benchmark::State& state)
 }
 BENCHMARK(decodeDraReply)->Unit(benchmark::kMillisecond);
 
+// The floor of the compressed reader: the same reply decoded by a plain table-driven Base64
+// loop from its bytes and its zlib stream inflated into a buffer already of the right size.
+void draBase64InflateFloor(benchmark::State& state)
+{
+    const QByteArray latin = fiveMegabyteReply().toLatin1();
+    const QByteArray inflated = DraReader::decodeReply(fiveMegabyteReply()).value();
+    std::array<std::uint8_t, 256> sextets{};
+    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (int i = 0; i < 64; ++i) {
+        sextets[std::uint8_t(alphabet[i])] = std::uint8_t(i);
+    }
+    QByteArray compressed(latin.size() / 4 * 3, Qt::Uninitialized);
+    QByteArray out(inflated.size(), Qt::Uninitialized);
+    for (auto _ : state) {
+        const auto* in = reinterpret_cast<const std::uint8_t*>(latin.constData());
+        auto* to = reinterpret_cast<std::uint8_t*>(compressed.data());
+        qsizetype n = latin.size();
+        while (n > 0 && latin.at(n - 1) == '=') {
+            --n;
+        }
+        qsizetype i = 0;
+        for (; i + 4 <= n; i += 4) {
+            const std::uint32_t group =
+                std::uint32_t(sextets[in[i]]) << 18 | std::uint32_t(sextets[in[i + 1]]) << 12 |
+                std::uint32_t(sextets[in[i + 2]]) << 6 | std::uint32_t(sextets[in[i + 3]]);
+            *to++ = std::uint8_t(group >> 16);
+            *to++ = std::uint8_t(group >> 8);
+            *to++ = std::uint8_t(group);
+        }
+        if (n - i >= 2) {
+            const std::uint32_t group = std::uint32_t(sextets[in[i]]) << 18 |
+                                        std::uint32_t(sextets[in[i + 1]]) << 12 |
+                                        (n - i == 3 ? std::uint32_t(sextets[in[i + 2]]) << 6 : 0);
+            *to++ = std::uint8_t(group >> 16);
+            if (n - i == 3) {
+                *to++ = std::uint8_t(group >> 8);
+            }
+        }
+        const qsizetype compressedSize = to - reinterpret_cast<std::uint8_t*>(compressed.data());
+        uLongf size = uLongf(out.size());
+        const int status = uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
+                                      reinterpret_cast<const Bytef*>(compressed.constData()),
+                                      uLong(compressedSize));
+        if (status != Z_OK) {
+            state.SkipWithError("the floor could not inflate the reply");
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    setThroughput(state, fiveMegabyteReply().size());
+}
+BENCHMARK(draBase64InflateFloor)->Unit(benchmark::kMillisecond);
+
+// The inflated bytes copied once: the plainest floor of all.
+void draMemcpyFloor(benchmark::State& state)
+{
+    const QByteArray inflated = DraReader::decodeReply(fiveMegabyteReply()).value();
+    QByteArray out(inflated.size(), Qt::Uninitialized);
+    for (auto _ : state) {
+        std::memcpy(out.data(), inflated.constData(), std::size_t(inflated.size()));
+        benchmark::DoNotOptimize(out.data());
+    }
+    setThroughput(state, fiveMegabyteReply().size());
+}
+BENCHMARK(draMemcpyFloor)->Unit(benchmark::kMillisecond);
+
 // The layers one at a time, to see where the time goes.
 void draBase64AndInflate(benchmark::State& state)
 {
@@ -147,30 +226,38 @@ void draBase64AndInflate(benchmark::State& state)
 }
 BENCHMARK(draBase64AndInflate)->Unit(benchmark::kMillisecond);
 
-void draAmf3AndRecords(benchmark::State& state)
+// The recording bytes straight into the records, as the site's recordings are read.
+void draAmf3StraightToRecords(benchmark::State& state)
 {
     const QByteArray bytes = DraReader::decodeReply(fiveMegabyteReply()).value();
     for (auto _ : state) {
-        auto loadArr = DraReader::decodeBytes(bytes);
-        auto recording = DraReader::toRecording(loadArr.value());
-        benchmark::DoNotOptimize(recording.ok());
+        auto recording = DraReader::decodeRecording(bytes);
+        if (!recording || !*recording) {
+            state.SkipWithError("the bytes were not read straight");
+        }
+        benchmark::DoNotOptimize(recording);
     }
     state.counters["recording_MB"] = double(bytes.size()) / 1e6;
     setThroughput(state, fiveMegabyteReply().size());
 }
-BENCHMARK(draAmf3AndRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(draAmf3StraightToRecords)->Unit(benchmark::kMillisecond);
 
-void draRecordsFromDecodedArray(benchmark::State& state)
+// The same bytes through the general AMF3 reader's value tree, as an odd recording is read.
+void draAmf3GeneralReader(benchmark::State& state)
 {
     const QByteArray bytes = DraReader::decodeReply(fiveMegabyteReply()).value();
-    const auto loadArr = DraReader::decodeBytes(bytes);
     for (auto _ : state) {
-        auto recording = DraReader::toRecording(loadArr.value());
+        auto loadArr = DraReader::decodeBytes(bytes);
+        if (!loadArr) {
+            state.SkipWithError(qPrintable(loadArr.error()));
+            break;
+        }
+        auto recording = DraReader::toRecording(*loadArr);
         benchmark::DoNotOptimize(recording.ok());
     }
     setThroughput(state, fiveMegabyteReply().size());
 }
-BENCHMARK(draRecordsFromDecodedArray)->Unit(benchmark::kMillisecond);
+BENCHMARK(draAmf3GeneralReader)->Unit(benchmark::kMillisecond);
 
 void parseTxtRecording(benchmark::State& state)
 {
@@ -221,6 +308,115 @@ void txtFromCharsFloor(benchmark::State& state)
 }
 BENCHMARK(txtFromCharsFloor)->Unit(benchmark::kMillisecond);
 
+// The step-time shift of a text recording of 200,000 tools and as many step entries: with the
+// rule walked literally (every tool through every step time) this would be 4e10 steps.
+void txtStepShiftManyToolsAndSteps(benchmark::State& state)
+{
+    constexpr int kTools = 200000;
+    std::vector<double> starts;
+    std::vector<double> steps;
+    for (int i = 0; i < kTools; ++i) {
+        starts.push_back(double(i) * 3);
+        steps.push_back(double(kTools) * 7 - double(i) * 2);
+    }
+    for (auto _ : state) {
+        std::vector<double> arrPoint = steps;
+        TxtReader::correctStepTimes(starts, arrPoint, double(kTools) * 3);
+        benchmark::DoNotOptimize(arrPoint.data());
+    }
+}
+BENCHMARK(txtStepShiftManyToolsAndSteps)->Unit(benchmark::kMillisecond);
+
+double heapBytes()
+{
+    return double(mallinfo2().uordblks + mallinfo2().hblkhd);
+}
+
+std::size_t pointsOf(const DecodedRecording& recording)
+{
+    std::size_t points = 0;
+    for (const auto& list : recording.arrDraw) {
+        points += std::size_t(list.count());
+    }
+    return points;
+}
+
+// What a decoded recording holds in memory for each of its points (records alone, the input
+// and the recording bytes freed), for both readers.
+void printMemoryPerPoint()
+{
+    {
+        std::optional<DecodedRecording> kept;
+        const double before = heapBytes();
+        {
+            DraReader reader;
+            reader.setOnLoaded([&](DecodedRecording r) { kept = std::move(r); });
+            reader.processReply(fiveMegabyteReply());
+        }
+        const double bytes = heapBytes() - before;
+        if (kept) {
+            std::printf("Memory of a decoded \"dra\" recording: %.1f bytes per point (%zu points, "
+                        "%zu tool uses; aim: under 40)\n",
+                        bytes / double(pointsOf(*kept)), pointsOf(*kept), kept->arrTool.size());
+        }
+    }
+    {
+        std::optional<DecodedRecording> kept;
+        const double before = heapBytes();
+        {
+            platform::timing::VirtualTime time;
+            TxtReader reader;
+            reader.setOnLoaded([&](DecodedRecording r) { kept = std::move(r); });
+            reader.processStr(fiveMegabyteText());
+            while (reader.isParsing()) {
+                time.advance(60000);
+            }
+        }
+        const double bytes = heapBytes() - before;
+        if (kept) {
+            std::printf("Memory of a decoded \"txt\" recording: %.1f bytes per point (%zu points, "
+                        "%zu tool uses; aim: under 40)\n",
+                        bytes / double(pointsOf(*kept)), pointsOf(*kept), kept->arrTool.size());
+        }
+    }
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    // Inputs made before anything is measured.
+    fiveMegabyteReply();
+    fiveMegabyteText();
+    printMemoryPerPoint();
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto rate = [&](const char* name) { return reporter.counter(name, "MB/s"); };
+    if (const auto ratio = reporter.ratio("draBase64InflateFloor", "decodeDraReply")) {
+        std::printf("\"dra\" decode of a 5 MB reply: %.0f MB/s, %.2f of the Base64 + inflate "
+                    "floor at %.0f MB/s (aim: at least 0.5, about 100 MB/s)\n",
+                    rate("decodeDraReply").value_or(0), *ratio,
+                    rate("draBase64InflateFloor").value_or(0));
+    }
+    if (const auto ratio = reporter.ratio("draMemcpyFloor", "decodeDraReply")) {
+        std::printf("\"dra\" decode against a memcpy of the inflated bytes at %.0f MB/s: %.4f\n",
+                    rate("draMemcpyFloor").value_or(0), *ratio);
+    }
+    if (const auto ratio = reporter.ratio("draAmf3StraightToRecords", "draAmf3GeneralReader")) {
+        std::printf("Recording bytes straight into the records, time against the general AMF3 "
+                    "reader: %.2f\n",
+                    *ratio);
+    }
+    if (const auto ratio = reporter.ratio("txtFromCharsFloor", "parseTxtRecording")) {
+        std::printf("\"txt\" parse, compute only: %.0f MB/s, %.2f of the from_chars floor at "
+                    "%.0f MB/s (aim: 50 MB/s and at least 0.3)\n",
+                    rate("parseTxtRecording").value_or(0), *ratio,
+                    rate("txtFromCharsFloor").value_or(0));
+    }
+    if (const auto time = reporter.time("txtStepShiftManyToolsAndSteps")) {
+        std::printf("Step-time shift of 200,000 tools and 200,000 step entries: %.1f ms\n", *time);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

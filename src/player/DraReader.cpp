@@ -3,6 +3,8 @@
 #include "drawing/TypeBalloon.h"
 #include "drawing/TypeDrawAll.h"
 
+#include "player/LoadArrReader.h"
+
 #include "platform/amf3/Reader.h"
 
 #include <QScopeGuard>
@@ -10,6 +12,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -152,8 +155,101 @@ Result<drawing::ToolItems> itemList(const Value& slot, qsizetype k)
 
 } // namespace
 
+namespace {
+
+// The sextet of each Base64 character; kSpace for skipped white space, kStop for anything else
+// ("=" included), which ends the fast pass.
+constexpr std::int8_t kSpace = -1;
+constexpr std::int8_t kStop = -2;
+constexpr std::array<std::int8_t, 128> base64Table()
+{
+    std::array<std::int8_t, 128> table{};
+    for (auto& entry : table) {
+        entry = kStop;
+    }
+    for (int i = 0; i < 26; ++i) {
+        table[std::size_t('A' + i)] = std::int8_t(i);
+        table[std::size_t('a' + i)] = std::int8_t(26 + i);
+    }
+    for (int i = 0; i < 10; ++i) {
+        table[std::size_t('0' + i)] = std::int8_t(52 + i);
+    }
+    table['+'] = 62;
+    table['/'] = 63;
+    for (const char c : {' ', '\n', '\r', '\t', '\f', '\v'}) {
+        table[std::size_t(c)] = kSpace;
+    }
+    return table;
+}
+constexpr std::array<std::int8_t, 128> kBase64 = base64Table();
+
+std::int8_t sextetOf(char16_t c)
+{
+    return c < 128 ? kBase64[c] : kStop;
+}
+
+// Decodes Base64 in one pass, skipping white space, into out (room for size / 4 * 3 bytes).
+// Gives nothing unless the text is plainly valid: whole groups of four, at most two "=" at the
+// very end (white space aside); the caller then names the fault.
+template <typename Char>
+std::optional<qsizetype> decodeBase64Plainly(const Char* text, qsizetype size, char* out)
+{
+    char* const begin = out;
+    std::uint32_t group = 0;
+    int held = 0;
+    qsizetype i = 0;
+    for (; i < size; ++i) {
+        const std::int8_t sextet = sextetOf(char16_t(text[i]));
+        if (sextet >= 0) {
+            group = (group << 6) | std::uint32_t(sextet);
+            if (++held == 4) {
+                out[0] = char(group >> 16);
+                out[1] = char(group >> 8);
+                out[2] = char(group);
+                out += 3;
+                group = 0;
+                held = 0;
+            }
+        } else if (sextet == kStop) {
+            break;
+        }
+    }
+    int padding = 0;
+    for (; i < size; ++i) {
+        const char16_t c = char16_t(text[i]);
+        if (c == u'=') {
+            ++padding;
+        } else if (sextetOf(c) != kSpace) {
+            return std::nullopt;
+        }
+    }
+    if (padding > 2 || (held + padding) % 4 != 0 || (held == 0 && padding > 0) ||
+        (out == begin && held == 0)) {
+        return std::nullopt;
+    }
+    if (held == 3) {
+        group <<= 6;
+        out[0] = char(group >> 16);
+        out[1] = char(group >> 8);
+        out += 2;
+    } else if (held == 2) {
+        group <<= 12;
+        out[0] = char(group >> 16);
+        out += 1;
+    }
+    return out - begin;
+}
+
+} // namespace
+
 Result<QByteArray> DraReader::decodeBase64(QStringView text)
 {
+    QByteArray decoded(text.size() / 4 * 3 + 3, Qt::Uninitialized);
+    if (const auto size = decodeBase64Plainly(text.utf16(), text.size(), decoded.data())) {
+        decoded.truncate(*size);
+        return decoded;
+    }
+    // Not plainly valid: the checks one by one, for the message.
     for (const QChar c : text) {
         if (c.unicode() > 0x7f) {
             return Result<QByteArray>::failure(QStringLiteral("the reply is not Base64 text"));
@@ -182,12 +278,12 @@ Result<QByteArray> DraReader::decodeBase64(QStringView text)
                 QStringLiteral("the reply is not Base64 text (character %1)").arg(i));
         }
     }
-    auto decoded = QByteArray::fromBase64Encoding(
+    auto result = QByteArray::fromBase64Encoding(
         compact, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded) {
+    if (!result) {
         return Result<QByteArray>::failure(QStringLiteral("the reply is not Base64 text"));
     }
-    return std::move(decoded.decoded);
+    return std::move(result.decoded);
 }
 
 Result<QByteArray> DraReader::inflate(QByteArrayView stream, qsizetype maxBytes)
@@ -245,6 +341,10 @@ Result<QByteArray> DraReader::inflate(QByteArrayView stream, qsizetype maxBytes)
         }
     }
     out.truncate(produced);
+    // The guess or the last doubling may have left much room; a favourite keeps these bytes.
+    if (out.capacity() > produced + produced / 4 + 4096) {
+        out.squeeze();
+    }
     return out;
 }
 
@@ -257,12 +357,37 @@ Result<QByteArray> DraReader::decodeReply(QStringView text)
     return inflate(*compressed);
 }
 
+std::optional<Result<DecodedRecording>> DraReader::decodeRecording(QByteArrayView bytes)
+{
+    auto recording = LoadArrReader::read(bytes);
+    if (recording && recording->ok()) {
+        recording->value().fileType = FILE_TYPE;
+    }
+    return recording;
+}
+
+Result<DecodedRecording> DraReader::decode(const QByteArray& bytes)
+{
+    if (auto recording = decodeRecording(bytes)) {
+        return std::move(*recording);
+    }
+    auto loadArr = decodeBytes(bytes);
+    if (!loadArr) {
+        return Result<DecodedRecording>::failure(loadArr.error());
+    }
+    return toRecording(*loadArr);
+}
+
 Result<Value> DraReader::decodeBytes(const QByteArray& bytes)
 {
     if (bytes.isEmpty()) {
         return Result<Value>::failure(QStringLiteral("the recording is empty"));
     }
-    auto value = platform::amf3::Reader::decode(bytes);
+    // The general reader builds a value per node; recordings of the site's own shape never
+    // come here (see processBytes), so fewer nodes bound what an odd one may cost.
+    platform::amf3::Reader::Options options;
+    options.limits.maxNodes = GENERAL_READER_MAX_NODES;
+    auto value = platform::amf3::Reader::decode(bytes, options);
     if (!value) {
         return Result<Value>::failure(QStringLiteral("the recording is not AMF3: ") +
                                       value.error());
@@ -324,6 +449,17 @@ Result<DecodedRecording> DraReader::toRecording(const Value& loadArr)
                                     .arg(recording.height));
     }
 
+    std::size_t itemCount = 0;
+    for (qsizetype k = 0; k < items->size(); ++k) {
+        if (const Array* list = items->at(k).array()) {
+            itemCount += std::size_t(list->size());
+        }
+    }
+    if (itemCount > RecordingLimits::MAX_POINTS) {
+        return Failure::failure(QStringLiteral("the recording has more than %1 points")
+                                    .arg(RecordingLimits::MAX_POINTS));
+    }
+
     using namespace Qt::Literals::StringLiterals;
     recording.arrTool.reserve(std::size_t(tools->size()));
     recording.arrDraw.reserve(std::size_t(tools->size()));
@@ -364,6 +500,14 @@ void DraReader::processReply(QStringView text)
 
 void DraReader::processBytes(const QByteArray& bytes)
 {
+    if (auto recording = decodeRecording(bytes)) {
+        if (!*recording) {
+            fail(recording->error());
+            return;
+        }
+        hand(std::move(recording->value()), bytes);
+        return;
+    }
     const auto loadArr = decodeBytes(bytes);
     if (!loadArr) {
         fail(loadArr.error());

@@ -11,6 +11,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <optional>
 
 namespace player {
 
@@ -19,7 +20,9 @@ namespace player {
 // 0 the id, 2 the step end times, 3 the tool objects, 4 the item lists (parallel to 3),
 // 5 the tool start times (parallel to 3), 8 and 9 the canvas size; 1, 6 and 7 are not read.
 //
-// The whole reply is decoded in one go. Each entry point ends in exactly one call of the
+// The whole reply is decoded in one go: Base64 in one pass, then inflate, then the recording
+// array straight into its records (LoadArrReader) when it has the site's own shape, or through
+// the general AMF3 reader when it has not. Each entry point ends in exactly one call of the
 // loaded callback (with initXML's arguments) or of the failed callback (with a message for
 // the debug log); the call is the last thing the reader does, so a callback may destroy it.
 // Every layer is bounded: bad Base64, a broken, truncated or oversized zlib stream, AMF3 that
@@ -32,6 +35,8 @@ public:
     static inline const QString FILE_TYPE = QStringLiteral("dra");
     // Largest recording the inflated stream may hold; a stream that inflates past it fails.
     static constexpr qsizetype MAX_RECORDING_BYTES = 64 * 1024 * 1024;
+    // Most values the general AMF3 reader builds for a recording it reads.
+    static constexpr qint64 GENERAL_READER_MAX_NODES = 4 * 1024 * 1024;
 
     DraReader() = default;
     Q_DISABLE_COPY_MOVE(DraReader)
@@ -60,6 +65,13 @@ public:
                                                       qsizetype maxBytes = MAX_RECORDING_BYTES);
     // Base64 and inflate: the recording bytes of a reply.
     static platform::core::Result<QByteArray> decodeReply(QStringView text);
+    // Recording bytes of the site's own shape straight into the records; nothing for any other.
+    static std::optional<platform::core::Result<DecodedRecording>>
+    decodeRecording(QByteArrayView bytes);
+    // Recording bytes into the records, by whichever reader fits: what processBytes hands over
+    // or its failure. Safe on any thread.
+    static platform::core::Result<DecodedRecording> decode(const QByteArray& bytes);
+    // The general AMF3 reader's value of recording bytes.
     static platform::core::Result<platform::amf3::Value> decodeBytes(const QByteArray& bytes);
     static platform::core::Result<DecodedRecording>
     toRecording(const platform::amf3::Value& loadArr);

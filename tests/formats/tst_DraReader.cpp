@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 using platform::amf3::Array;
@@ -60,13 +61,70 @@ void watch(DraReader& reader, DraOutcome& outcome)
     });
 }
 
-DraOutcome readArray(const Value& loadArr)
+// Everything a reader handed over, or its failure, as one text.
+QString describe(const DraOutcome& outcome)
+{
+    if (!outcome.recording) {
+        return QStringLiteral("failed: ") + outcome.failure.value_or(QStringLiteral("nothing"));
+    }
+    const DecodedRecording& r = *outcome.recording;
+    QStringList parts{formatstest::tools(r), formatstest::canvas(r),
+                      formatstest::numbers(r.arrTimeTool), formatstest::numbers(r.arrPoint),
+                      r.fileType};
+    for (const auto& list : r.arrDraw) {
+        if (!list.states) {
+            continue;
+        }
+        for (const auto& s : *list.states) {
+            const auto n = [](double v) { return formatstest::num(v); };
+            parts << QStringList{s->holst,
+                                 n(s->pxLine),
+                                 n(s->lineColor),
+                                 n(s->bgColor),
+                                 n(s->sizeText),
+                                 n(s->textColor),
+                                 s->typeText,
+                                 n(s->wi),
+                                 n(s->he),
+                                 n(s->wiTri),
+                                 n(s->heTri),
+                                 n(s->offs),
+                                 s->type,
+                                 s->align,
+                                 s->txt,
+                                 n(s->alphaColor),
+                                 s->txt.isNull() ? "null" : "text"}
+                         .join(u'/');
+        }
+    }
+    return parts.join(QStringLiteral(" | "));
+}
+
+DraOutcome readWith(const std::function<void(DraReader&)>& feed)
 {
     DraReader reader;
     DraOutcome outcome;
     watch(reader, outcome);
-    reader.processLoadArr(loadArr);
+    feed(reader);
     return outcome;
+}
+
+// Reads a recording array both ways: as a value tree (the general path) and as the AMF3 bytes
+// a reply or a favourite holds (straight into the records when it has the site's shape). The
+// two must agree; what they give is returned, or a failure that shows both.
+DraOutcome readArray(const Value& loadArr)
+{
+    const DraOutcome tree = readWith([&](DraReader& r) { r.processLoadArr(loadArr); });
+    const QByteArray bytes = DraRecordingWriter::amf3(loadArr);
+    const DraOutcome straight = readWith([&](DraReader& r) { r.processBytes(bytes); });
+    if (describe(tree) != describe(straight)) {
+        DraOutcome differ;
+        differ.failure = QStringLiteral("the readers disagree:\n  tree  %1\n  bytes %2")
+                             .arg(describe(tree), describe(straight));
+        differ.calls = 1;
+        return differ;
+    }
+    return straight;
 }
 
 // A recording array of the given tool objects, each with the given item list, start times
@@ -440,6 +498,145 @@ private slots:
         QVERIFY(plain.recording);
         QVERIFY(!plain.recording->arrDraw.at(0).states);
         QCOMPARE(plain.recording->arrDraw.at(0).count(), 2);
+    }
+
+    // What the site writes is read straight from the bytes; anything else goes through the
+    // value tree. Either way both readers agree (readArray checks it).
+    void siteShapeIsReadStraight_data()
+    {
+        QTest::addColumn<Value>("loadArr");
+        QTest::addColumn<bool>("straight");
+
+        QTest::newRow("every kind of tool use")
+            << DraRecordingWriter::recordingArray(sampleRecording(), 640, 480) << true;
+
+        Array ordered;
+        for (int i = 0; i < 3; ++i) {
+            ordered.dense.append(Object::typed(QStringLiteral("TypeDrawAll"),
+                                               {{QStringLiteral("y"), Value(10 + i)},
+                                                {QStringLiteral("time"), Value(i)},
+                                                {QStringLiteral("x"), Value(20.5 + i)}}));
+        }
+        QTest::newRow("typed points with members in their own order")
+            << recordingOf({pen()}, {Value(ordered)}) << true;
+
+        const Value anonymous(Object{{QStringLiteral("y"), Value(3)},
+                                     {QStringLiteral("extra"), Value("x")},
+                                     {QStringLiteral("time"), Value(0)},
+                                     {QStringLiteral("x"), Value(2.75)}});
+        QTest::newRow("anonymous items, members in any order")
+            << recordingOf({pen()}, {Value(Array{anonymous})}) << true;
+
+        Object twice = Object::typed(
+            QStringLiteral("TypeDrawAll"),
+            {{QStringLiteral("time"), 0}, {QStringLiteral("x"), 1}, {QStringLiteral("y"), 2}});
+        twice.dynamic = true;
+        twice.dynamicMembers.append(Member{QStringLiteral("x"), Value(99)});
+        twice.dynamicMembers.append(Member{QStringLiteral("align"), Value("")});
+        twice.dynamicMembers.append(Member{QStringLiteral("align"), Value("center")});
+        QTest::newRow("a name given twice: the first counts")
+            << recordingOf({pen()}, {Value(Array{Value(twice)})}) << true;
+
+        QTest::newRow("numbers as text, booleans and nothing read as 0")
+            << recordingOf({pen()}, {Value(Array{point(Value("12"), Value(true), Value::null())})})
+            << true;
+
+        Object nested{{QStringLiteral("time"), Value(0)},
+                      {QStringLiteral("x"), Value(Array{Value(1), Value(Object{})})},
+                      {QStringLiteral("meta"), Value(Object{{QStringLiteral("y"), Value(50)}})},
+                      {QStringLiteral("y"), Value(QByteArray("\x01"))}};
+        QTest::newRow("members holding arrays, objects and bytes")
+            << recordingOf({pen()},
+                           {Value(Array{Value(nested), point(Value(1), Value(4), Value(5))})})
+            << true;
+
+        Value odd = recordingOf({pen()}, {Value(Array{point(Value(0), Value(1), Value(1))})});
+        odd.mutableArray().dense[0] = Value(platform::amf3::Date{1e12});
+        odd.mutableArray().dense[1] = Value(Object{{QStringLiteral("time"), Value(7)}});
+        odd.mutableArray().dense[6] = Value(Array{Value("x"), Value(Array{Value(2.5)})});
+        odd.mutableArray().dense.append(Value(QByteArray("\x01\x02")));
+        odd.mutableArray().insert(QStringLiteral("extra"), Value(Object{}));
+        QTest::newRow("unread slots holding anything") << odd << true;
+
+        Array withNamed{point(Value(0), Value(1), Value(1))};
+        withNamed.insert(QStringLiteral("note"), Value("ignored"));
+        QTest::newRow("an item list with named entries")
+            << recordingOf({pen()}, {Value(withNamed)}) << true;
+
+        const Value shared = point(Value(0), Value(8), Value(9));
+        QTest::newRow("one point object given twice")
+            << recordingOf({pen()}, {Value(Array{shared, shared})}) << false;
+        Value sharedTools =
+            recordingOf({pen()}, {Value(Array{point(Value(0), Value(1), Value(1))})});
+        sharedTools.mutableArray().dense[1] = sharedTools.array()->at(3);
+        QTest::newRow("the tools array given twice") << sharedTools << false;
+    }
+    void siteShapeIsReadStraight()
+    {
+        QFETCH(Value, loadArr);
+        QFETCH(bool, straight);
+        const auto outcome = readArray(loadArr);
+        QVERIFY2(outcome.recording, qPrintable(outcome.failure.value_or(QString())));
+        const QByteArray bytes = DraRecordingWriter::amf3(loadArr);
+        QCOMPARE(DraReader::decodeRecording(bytes).has_value(), straight);
+    }
+
+    // More items than a recording may hold fail before they are read, whatever their shape.
+    void tooManyPoints()
+    {
+        const auto u29 = [](std::uint32_t v) {
+            QByteArray out;
+            if (v < 0x80) {
+                out += char(v);
+            } else if (v < 0x4000) {
+                out += char(0x80 | (v >> 7));
+                out += char(v & 0x7f);
+            } else if (v < 0x200000) {
+                out += char(0x80 | (v >> 14));
+                out += char(0x80 | ((v >> 7) & 0x7f));
+                out += char(v & 0x7f);
+            } else {
+                out += char(0x80 | (v >> 22));
+                out += char(0x80 | ((v >> 15) & 0x7f));
+                out += char(0x80 | ((v >> 8) & 0x7f));
+                out += char(v & 0xff);
+            }
+            return out;
+        };
+        const std::uint32_t count = std::uint32_t(player::RecordingLimits::MAX_POINTS) + 1;
+        // The recording array of ten slots: id, slot 1, no step ends, one tool (an anonymous
+        // dynamic object named DRAW) and one item list.
+        QByteArray bytes = QByteArray("\x09\x15\x01\x04\x01\x01\x09\x01\x01", 9);
+        bytes += QByteArray("\x09\x03\x01\x0a\x0b\x01\x09", 7) + "name";
+        bytes += QByteArray("\x06\x09", 2) + "DRAW" + QByteArray("\x01", 1);
+        bytes += QByteArray("\x09\x03\x01\x09", 4);
+        bytes += u29(count << 1 | 1);
+        // The first point brings its traits (time, x, y); the others refer to them (traits 1:
+        // the tool's are 0).
+        bytes += QByteArray("\x01\x0a\x33\x01\x09", 5) + "time" + QByteArray("\x03", 1) + "x" +
+                 QByteArray("\x03", 1) + "y" + QByteArray("\x04\x00\x04\x00\x04\x00", 6);
+        bytes.reserve(bytes.size() + qsizetype(count) * 8 + 16);
+        for (std::uint32_t i = 1; i < count; ++i) {
+            bytes += QByteArray("\x0a\x05\x04\x00\x04\x00\x04\x00", 8);
+        }
+        bytes += QByteArray("\x09\x03\x01\x04\x00\x01\x01\x04\x64\x04\x64", 11);
+        const auto outcome = readWith([&](DraReader& r) { r.processBytes(bytes); });
+        QVERIFY(!outcome.recording);
+        QVERIFY2(outcome.failure && outcome.failure->contains(QStringLiteral("more than")),
+                 qPrintable(outcome.failure.value_or(QString())));
+
+        // One item fewer loads.
+        QByteArray fewer = bytes;
+        const QByteArray header = QByteArray("\x09\x03\x01\x09", 4) + u29(count << 1 | 1);
+        const qsizetype at = fewer.indexOf(header);
+        QVERIFY(at > 0);
+        fewer.replace(at, header.size(),
+                      QByteArray("\x09\x03\x01\x09", 4) + u29((count - 1) << 1 | 1));
+        fewer.remove(fewer.size() - 11 - 8, 8);
+        const auto loaded = readWith([&](DraReader& r) { r.processBytes(fewer); });
+        QVERIFY2(loaded.recording, qPrintable(loaded.failure.value_or(QString())));
+        QCOMPARE(std::size_t(loaded.recording->arrDraw.at(0).count()),
+                 player::RecordingLimits::MAX_POINTS);
     }
 
     void toolFieldsByName()
