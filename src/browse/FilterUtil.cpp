@@ -1,9 +1,9 @@
 #include "browse/FilterUtil.h"
 
-#include "catalogue/Output.h"
 #include "platform/net/HttpRequest.h"
 #include "shell/Config.h"
 
+#include <QJsonObject>
 #include <QXmlStreamReader>
 
 namespace browse {
@@ -84,17 +84,16 @@ std::optional<QStringList> FilterUtil::readKeywords(const QString& document)
     return keywords;
 }
 
-QList<catalogue::OutputPtr>
-FilterUtil::filterTutorials(const QList<catalogue::OutputPtr>& items) const
+QJsonArray FilterUtil::filterTutorials(const QJsonArray& items) const
 {
     if (!m_excludedKeywords) {
         return items;
     }
-    QList<catalogue::OutputPtr> kept;
-    kept.reserve(items.size());
-    for (const catalogue::OutputPtr& item : items) {
-        const std::optional<QString> title = item ? item->title() : std::nullopt;
-        if (!title || !containsKeyword(*title)) {
+    static const QString title = QStringLiteral("title");
+    QJsonArray kept;
+    for (const QJsonValue& item : items) {
+        const QJsonValue itemTitle = item.toObject().value(title);
+        if (!itemTitle.isString() || !containsKeyword(itemTitle.toString())) {
             kept.append(item);
         }
     }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "catalogue/RecordField.h"
-
-#include <QList>
+#include <QJsonArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -45,9 +43,10 @@ public:
     // held, silently, and nothing is retried.
     void fetchKeywords();
 
-    // Without a list: items itself. Otherwise a new list of the items, in order, whose title
-    // holds no keyword; a record without a title passes.
-    QList<catalogue::OutputPtr> filterTutorials(const QList<catalogue::OutputPtr>& items) const;
+    // Tutorial records as a reply lists them. Without a list: items itself. Otherwise a new
+    // array of the items, in order, whose `title` holds no keyword; an item without a text
+    // title passes.
+    QJsonArray filterTutorials(const QJsonArray& items) const;
     bool containsKeyword(const QString& title) const;
 
     // The keywords of a list document, lower-cased and trimmed, in document order; none when

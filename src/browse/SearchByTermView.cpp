@@ -2,6 +2,7 @@
 
 #include "browse/BrowseApplication.h"
 #include "browse/BrowseLook.h"
+#include "browse/FilterUtil.h"
 #include "browse/OfflineDialog.h"
 #include "browse/TutorialViewData.h"
 #include "catalogue/CatalogueApi.h"
@@ -104,7 +105,7 @@ void SearchByTermView::searchTutorialResult(const QString& text)
     // A reply that is no JSON, or whose output is no list, is a page without items.
     QJsonArray items = outputOf(text).value_or(QJsonArray());
     if (Config::getInstance().isIOS()) {
-        items = filterTutorials(items);
+        items = FilterUtil::getInstance().filterTutorials(items);
     }
     const qsizetype before = tutorials()->count();
     appendItems(items);
@@ -121,11 +122,6 @@ void SearchByTermView::searchTutorialResult(const QString& text)
     }
     BrowseApplication::current().setLogoImageVisible(false);
     setTitle(m_searchTerm.value_or(QString()));
-}
-
-QJsonArray SearchByTermView::filterTutorials(const QJsonArray& items) const
-{
-    return items;
 }
 
 void SearchByTermView::searchTutorialFault()

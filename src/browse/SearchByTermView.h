@@ -57,8 +57,6 @@ private:
     void searchTutorialResult(const QString& text);
     void searchTutorialFault();
     void setSearchTerm(const QString& term);
-    // The keyword filter of the results (on iOS); every item passes for now.
-    QJsonArray filterTutorials(const QJsonArray& items) const;
 
     std::optional<QString> m_searchTerm;
     std::optional<QString> m_lastSearchTerm;

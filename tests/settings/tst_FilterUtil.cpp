@@ -2,40 +2,30 @@
 #include "TestHttpServer.h"
 
 #include "browse/FilterUtil.h"
-#include "catalogue/Output.h"
 #include "shell/Config.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 using browse::FilterUtil;
-using catalogue::Output;
-using catalogue::OutputPtr;
 using testsupport::CannedReply;
 
 namespace {
 
-OutputPtr tutorial(const std::optional<QString>& title)
+QJsonArray tutorials(const QStringList& titles)
 {
-    auto record = std::make_shared<Output>();
-    record->setTitle(title);
-    return record;
-}
-
-QList<OutputPtr> tutorials(const QStringList& titles)
-{
-    QList<OutputPtr> list;
+    QJsonArray list;
     for (const QString& title : titles) {
-        list << tutorial(title);
+        list.append(QJsonObject{{"video_id", QString::number(list.size() + 1)}, {"title", title}});
     }
     return list;
 }
 
-QStringList titlesOf(const QList<OutputPtr>& list)
+QStringList titlesOf(const QJsonArray& list)
 {
     QStringList titles;
-    for (const OutputPtr& record : list) {
-        titles << record->title().value_or(QStringLiteral("(none)"));
+    for (const QJsonValue& record : list) {
+        titles << record.toObject().value("title").toString(QStringLiteral("(none)"));
     }
     return titles;
 }
@@ -119,9 +109,8 @@ private slots:
     {
         FilterUtil filter;
         QVERIFY(!filter.excludedKeywords());
-        const QList<OutputPtr> items = tutorials({"Grumpy Robot", "Sleepy Cat"});
-        const QList<OutputPtr> passed = filter.filterTutorials(items);
-        QVERIFY(passed.isSharedWith(items));
+        const QJsonArray items = tutorials({"Grumpy Robot", "Sleepy Cat"});
+        QCOMPARE(filter.filterTutorials(items), items);
         QVERIFY(!filter.containsKeyword(QStringLiteral("Grumpy Robot")));
     }
 
@@ -164,17 +153,16 @@ private slots:
         filter.fetchKeywords();
         QTRY_COMPARE(changed.count(), 1);
 
-        const QList<OutputPtr> items = tutorials(titles);
-        const QList<OutputPtr> passed = filter.filterTutorials(items);
+        const QJsonArray items = tutorials(titles);
+        const QJsonArray passed = filter.filterTutorials(items);
         QCOMPARE(titlesOf(passed), kept);
-        QVERIFY(!passed.isSharedWith(items) || items.isEmpty()); // a new array
-        // The records themselves pass, not copies of them.
-        for (const OutputPtr& record : passed) {
+        // The records pass whole.
+        for (const QJsonValue& record : passed) {
             QVERIFY(items.contains(record));
         }
     }
 
-    void aRecordWithoutATitlePasses()
+    void aRecordWithoutATextTitlePasses()
     {
         testsupport::TestHttpServer server;
         server.route("/excluded-keywords.xml", CannedReply::text(listDocument({""})));
@@ -183,8 +171,9 @@ private slots:
         QSignalSpy changed(&filter, &FilterUtil::keywordsChanged);
         filter.fetchKeywords();
         QTRY_COMPARE(changed.count(), 1);
-        const QList<OutputPtr> passed = filter.filterTutorials({tutorial(std::nullopt), nullptr});
-        QCOMPARE(passed.size(), 2);
+        const QJsonArray odd{QJsonObject{{"video_id", "1"}}, QJsonObject{{"title", 7}}, "text",
+                             QJsonValue()};
+        QCOMPARE(filter.filterTutorials(odd), odd);
     }
 
     void theCatalogueServersListFilters()
