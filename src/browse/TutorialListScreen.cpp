@@ -1,6 +1,7 @@
 #include "browse/TutorialListScreen.h"
 
 #include "browse/BrowseLook.h"
+#include "browse/SettingsDialog.h"
 #include "browse/TutorialItemRenderer.h"
 #include "catalogue/Output.h"
 #include "platform/ui/ActionBar.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -279,7 +281,12 @@ void TutorialListScreen::buildFilterBar()
 
 void TutorialListScreen::settingsButton_clickHandler()
 {
-    // The settings dialog opens here, with settingsDoneHandler as its Done.
+    // Done reloads this screen's list, as long as the screen is there.
+    SettingsDialog::showDialog([screen = QPointer<TutorialListScreen>(this)] {
+        if (screen) {
+            screen->settingsDoneHandler();
+        }
+    });
 }
 
 void TutorialListScreen::updateSelectedSortButton()
