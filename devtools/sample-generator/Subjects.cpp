@@ -899,6 +899,72 @@ void house(Sketch& s, int)
     }
 }
 
+// Abstract compositions: bold overlapping circles, rainbow waves, or a mosaic of stars.
+void pattern(Sketch& s, int variant)
+{
+    beginSketch(s);
+    s.sketchPath(roundRect(60, 120, 480, 560, 12));
+    beginInk(s);
+    s.shape(roundRect(60, 120, 480, 560, 12), 0xfdf5e6);
+    if (variant == 0) {
+        s.shape(circle(230, 320, 130), 0xef5350, INK, 4);
+        s.shape(circle(380, 400, 110), 0x42a5f5, INK, 4);
+        s.shape(circle(260, 520, 90), 0xffca28, INK, 4);
+        s.step();
+        s.air(s.along(arc(230, 320, 95, 95, 110, 120)), WHITE, 18, 0.5);
+        s.line(pt(90, 640), pt(510, 160), INK, 5);
+        s.line(pt(90, 160), pt(510, 640), 0x26a69a, 6, 0.8);
+    } else if (variant == 1) {
+        const double colours[] = {0xe53935, 0xfb8c00, 0xfdd835, 0x43a047, 0x1e88e5, 0x8e24aa};
+        for (int k = 0; k < 6; ++k) {
+            const double y = 220 + k * 65;
+            s.draw(s.along(curve(
+                       {pt(80, y), pt(200, y - 60), pt(320, y + 40), pt(440, y - 50), pt(520, y)})),
+                   colours[k], 26);
+        }
+        s.step();
+        s.air(s.along(curve({pt(90, 600), pt(300, 560), pt(510, 620)})), 0x8e24aa, 30, 0.35);
+    } else {
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                const double cx = 160 + column * 140;
+                const double cy = 250 + row * 150;
+                const double colour = (row + column) % 2 == 0 ? 0x5c6bc0 : 0xffb300;
+                s.shape(star(cx, cy, 60, 26, 5 + (row + column) % 3), colour, INK, 3);
+            }
+        }
+        s.step();
+        s.shape(poly({pt(90, 660), pt(300, 560), pt(510, 660)}), 0x26a69a, INK, 3);
+    }
+    beginDetails(s);
+    s.outline(roundRect(60, 120, 480, 560, 12), INK, 6);
+}
+
+// A wizard's hat with a moon and stars.
+void wizardHat(Sketch& s, int)
+{
+    beginSketch(s);
+    s.sketchPath(poly({pt(180, 560), pt(330, 160), pt(420, 560)}, false));
+    s.sketchPath(ellipse(300, 580, 220, 50));
+    beginInk(s);
+    s.shape(ellipse(300, 585, 230, 55), 0x4527a0);
+    s.shape(
+        blob({pt(330, 150), pt(380, 330), pt(430, 570), pt(300, 600), pt(170, 570), pt(250, 330)}),
+        0x5e35b1);
+    s.shape(poly({pt(190, 520), pt(410, 520), pt(420, 560), pt(180, 560)}), 0xffb300);
+    s.step();
+    shade(s, zigzag(pt(300, 220), pt(390, 520), 14, 4), 0x311b92, 30);
+    beginDetails(s);
+    s.shape(star(290, 380, 34, 14, 5), 0xffeb3b, INK, 3);
+    s.shape(star(340, 270, 22, 9, 5), 0xffeb3b, INK, 2);
+    s.shape(star(250, 470, 18, 8, 5), 0xffeb3b, INK, 2);
+    s.shape(circle(470, 200, 50), 0xfff59d, INK, 3);
+    s.shape(circle(495, 185, 42), 0xfdf5e6, 0xfdf5e6, 1);
+    for (const QPointF& sparkle : {pt(120, 240), pt(150, 380), pt(480, 400)}) {
+        s.shape(star(sparkle.x(), sparkle.y(), 14, 5, 4), 0xffe082, INK, 2);
+    }
+}
+
 const QHash<QString, Subjects::Draw>& table()
 {
     static const QHash<QString, Subjects::Draw> all = {
@@ -924,6 +990,8 @@ const QHash<QString, Subjects::Draw>& table()
         {QStringLiteral("boat"), boat},
         {QStringLiteral("hotAirBalloon"), hotAirBalloon},
         {QStringLiteral("house"), house},
+        {QStringLiteral("pattern"), pattern},
+        {QStringLiteral("wizardHat"), wizardHat},
     };
     return all;
 }

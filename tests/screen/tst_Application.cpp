@@ -1,10 +1,14 @@
 #include "ScreenFixture.h"
 
-#include "shell/DebugHelper.h"
+#include "app/AppPictures.h"
+#include "app/DynamicSplashScreenImage.h"
 #include "app/Kyv_TutorialMobile.h"
+#include "shell/DebugHelper.h"
 
 #include "platform/amf3/ClassAliases.h"
 #include "platform/core/UncaughtError.h"
+#include "platform/device/ExtensionRegistry.h"
+#include "platform/device/LocalNotifications.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/ui/ViewNavigator.h"
 
@@ -32,6 +36,12 @@ private slots:
     void otherBuildsShowUncaughtErrorsAndLogThem();
     void statusBarOffsets_data();
     void statusBarOffsets();
+    void launchImageByResolution_data();
+    void launchImageByResolution();
+    void picturesAreCurrent();
+    void shareButtonUsesTheShareSheetOrTheShareIntent();
+    void debugButtonReadsTheBuiltInFavorites();
+    void membersNothingCalls();
 
 private:
     std::unique_ptr<AppState> m_state;
@@ -205,10 +215,154 @@ void tst_Application::statusBarOffsets()
     app.applicationCompleteHandler();
     QCOMPARE(app.actionBarPaddingTop(), padding);
     QCOMPARE(app.mainNav()->y(), int(padding));
+    QCOMPARE(app.sideNav()->y(), int(padding));
     app.hideStatusBar();
     QCOMPARE(app.mainNav()->y(), 0);
     app.showStatusBar();
     QCOMPARE(app.mainNav()->y(), int(padding));
+}
+
+void tst_Application::launchImageByResolution_data()
+{
+    QTest::addColumn<int>("resolution");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("1136") << 1136 << "default568hSource";
+    QTest::newRow("1096") << 1096 << "default568hSourceTrimmed";
+    QTest::newRow("1004") << 1004 << "defaultPortraitSourceTrimmed";
+    QTest::newRow("960") << 960 << "default2xSource";
+    QTest::newRow("920") << 920 << "default2xSourceTrimmed";
+    QTest::newRow("1135") << 1135 << "defaultSource";
+    QTest::newRow("1024") << 1024 << "defaultSource";
+}
+
+void tst_Application::launchImageByResolution()
+{
+    QFETCH(int, resolution);
+    QFETCH(QString, field);
+    const shell::DynamicSplashScreenImage chooser;
+    const QHash<QString, QString> fields{
+        {"defaultSource", chooser.defaultSource},
+        {"default2xSource", chooser.default2xSource},
+        {"default2xSourceTrimmed", chooser.default2xSourceTrimmed},
+        {"default568hSource", chooser.default568hSource},
+        {"default568hSourceTrimmed", chooser.default568hSourceTrimmed},
+        {"defaultPortraitSourceTrimmed", chooser.defaultPortraitSourceTrimmed}};
+    QCOMPARE(QSet<QString>(fields.keyBegin(), fields.keyEnd()).size(), 6);
+    QCOMPARE(chooser.getImageClass("portrait", 326, resolution), fields.value(field));
+    // The aspect ratio and the density take no part.
+    QCOMPARE(chooser.getImageClass("landscape", 160, resolution), fields.value(field));
+}
+
+void tst_Application::picturesAreCurrent()
+{
+    for (const QString& path : shell::AppPictures::paths()) {
+        QImage committed(platform::device::Runtime::instance().applicationFile(path));
+        QVERIFY2(!committed.isNull(), qPrintable(path));
+        committed.setDevicePixelRatio(1); // "@2x" in a name reads as a density
+        QCOMPARE(committed.convertToFormat(QImage::Format_ARGB32), shell::AppPictures::draw(path));
+    }
+    // Every icon the side menu names is there.
+    QCOMPARE(shell::AppPictures::iconNames().size(), 11);
+    for (const auto& [path, size] : shell::DynamicSplashScreenImage::images()) {
+        QCOMPARE(QImage(platform::device::Runtime::instance().applicationFile(path)).size(), size);
+    }
+}
+
+void tst_Application::shareButtonUsesTheShareSheetOrTheShareIntent()
+{
+    using platform::device::DeviceServices;
+    const QString message = "some test message here. --> " + shell::Config::SITE_URL();
+    device_fakes::FakeNativeExtension* sheet = nullptr;
+    device_fakes::FakeNativeExtension* intent = nullptr;
+    auto both = std::make_unique<platform::device::ExtensionRegistry>();
+    both->registerNativeSide("com.quillomere.ane.whatsappshare", [&sheet] {
+        auto side = std::make_unique<device_fakes::FakeNativeExtension>();
+        sheet = side.get();
+        return side;
+    });
+    both->registerNativeSide("com.quillomere.ane.shareintent", [&intent] {
+        auto side = std::make_unique<device_fakes::FakeNativeExtension>();
+        intent = side.get();
+        return side;
+    });
+    DeviceServices::setExtensions(std::move(both));
+    {
+        Kyv_TutorialMobile app;
+        QVERIFY(!app.shareImage()->isVisibleTo(&app));
+        QVERIFY(!app.debugButton()->isVisibleTo(&app));
+        app.shareImage_clickHandler();
+        app.shareImage_clickHandler();
+        QVERIFY(sheet);
+        QStringList calls;
+        for (const auto& call : sheet->calls) {
+            calls << call.name;
+        }
+        // The sheet is prepared once, then opened at every press.
+        QCOMPARE(calls, QStringList({"init", "openShareSheet", "openShareSheet"}));
+        QCOMPARE(sheet->calls.last().arguments, QVariantList{message});
+        QVERIFY(!intent || intent->calls.isEmpty());
+    }
+
+    auto intentOnly = std::make_unique<platform::device::ExtensionRegistry>();
+    intent = nullptr;
+    intentOnly->registerNativeSide("com.quillomere.ane.shareintent", [&intent] {
+        auto side = std::make_unique<device_fakes::FakeNativeExtension>();
+        intent = side.get();
+        return side;
+    });
+    DeviceServices::setExtensions(std::move(intentOnly));
+    Kyv_TutorialMobile app;
+    app.shareImage_clickHandler();
+    QVERIFY(intent);
+    QCOMPARE(intent->calls.size(), 1);
+    QCOMPARE(intent->calls.first().name, QString("shareText"));
+    QCOMPARE(intent->calls.first().arguments, QVariantList{message});
+    DeviceServices::setExtensions(platform::device::ExtensionRegistry::desktop());
+}
+
+void tst_Application::debugButtonReadsTheBuiltInFavorites()
+{
+    auto& runtime = platform::device::Runtime::instance();
+    Kyv_TutorialMobile app;
+    QVERIFY(app.testLoadFavorites());
+    QTemporaryDir empty;
+    runtime.setApplicationDir(empty.path());
+    QVERIFY(!app.testLoadFavorites());
+    app.debug(); // the file is missing: nothing happens
+    QVERIFY(m_state->alertMessage().isEmpty());
+}
+
+void tst_Application::membersNothingCalls()
+{
+    shell::Config::getInstance().setApiToken(QStringLiteral("t"));
+    Kyv_TutorialMobile app;
+    app.applicationCompleteHandler();
+
+    // The fixed tutorial: its details are asked for.
+    app.fixedTutorial_clickHandler();
+    QCOMPARE(app.getTutorialDetailsService().pendingCount(), 1);
+    const auto variables = app.getTutorialDetailsService().variables();
+    QVERIFY(std::find(variables.begin(), variables.end(),
+                      std::pair<QString, QString>("videoId", "120044")) != variables.end());
+
+    // The file tests write an object and read it back.
+    QVERIFY(!app.testOpenObject().has_value());
+    QVERIFY(app.testSaveObject());
+    const auto object = app.testOpenObject();
+    QVERIFY(object.has_value());
+    QCOMPARE((*object)["test"].toString(), QString("testSaveObject"));
+
+    // The notification manager's clean-up drops what is pending.
+    auto& notifications = platform::device::DeviceServices::localNotifications();
+    if (notifications.isSupported()) {
+        platform::device::LocalNotification pending;
+        pending.code = "002";
+        pending.fireDate = QDateTime::currentDateTime().addDays(1);
+        notifications.schedule(pending);
+        QVERIFY(!notifications.pending().isEmpty());
+        app.localNotifications_cleanup();
+        QVERIFY(notifications.pending().isEmpty());
+    }
 }
 
 QTEST_MAIN(tst_Application)
