@@ -400,10 +400,19 @@ private slots:
 
     void modelIsAnnouncedAndOwned()
     {
-        Output record;
-        QVERIFY(record._model() != nullptr);
-        QCOMPARE(record._model()->isVideo_idAvailable(), true);
-        QCOMPARE(record._model()->isAvailable(QStringLiteral("video_id")).value(), true);
+        // Each record has a companion of its own, which reads and writes that record only.
+        Output first;
+        Output second;
+        second.setTitle(QStringLiteral("Owl"));
+        QVERIFY(first._model() != second._model());
+        QVERIFY(first._model()->setValue(QStringLiteral("video_id"), QStringLiteral("7")).ok());
+        QCOMPARE(first.video_id(), std::optional<QString>(QStringLiteral("7")));
+        QCOMPARE(second.video_id(), std::nullopt);
+        QCOMPARE(second._model()->getValue(QStringLiteral("title")).value().toString(),
+                 QStringLiteral("Owl"));
+        QCOMPARE(first._model()->isVideo_idAvailable(), true);
+        QCOMPARE(first._model()->isAvailable(QStringLiteral("video_id")).value(), true);
+        QVERIFY(!first._model()->isAvailable(QStringLiteral("videoid")).ok());
     }
 };
 

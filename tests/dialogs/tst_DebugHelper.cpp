@@ -38,14 +38,18 @@ void tst_DebugHelper::writersAppendByConcatenation()
 {
     DebugHelper* helper = DebugHelper::getInstance();
     helper->setDebugText(QStringLiteral(""));
-    // As the uncaught-error path writes: the old log followed directly by the error's text.
-    const QString first = QStringLiteral("TypeError: Error #1009: null object reference");
-    const QString second = QStringLiteral("RangeError: Error #2006\n\tat Tutorial/seek()");
-    helper->setDebugText(helper->debugText() + first);
-    QCOMPARE(helper->debugText(), first);
-    helper->setDebugText(helper->debugText() + second);
-    QCOMPARE(helper->debugText(), first + second);
-    QCOMPARE(helper->debugText().size(), first.size() + second.size());
+    QSignalSpy changes(helper, &DebugHelper::propertyChange);
+    // A writer adds to the log by setting the old text followed by its own. The whole text is
+    // read on the way in, so a secret that arrives split over two writes is still blotted out
+    // once it is whole, and what was already there is kept as it was.
+    helper->setDebugText(helper->debugText() + QStringLiteral("Error #2032 load.php?tok"));
+    QCOMPARE(helper->debugText(), QStringLiteral("Error #2032 load.php?tok"));
+    helper->setDebugText(helper->debugText() + QStringLiteral("en=feedbeef0123&x=1\n"));
+    QCOMPARE(helper->debugText(), QStringLiteral("Error #2032 load.php?token=***&x=1\n"));
+    QCOMPARE(changes.count(), 2);
+    const auto last = changes.at(1).first().value<PropertyChangeEvent>();
+    QCOMPARE(last.oldValue.toString(), QStringLiteral("Error #2032 load.php?tok"));
+    QCOMPARE(last.newValue.toString(), helper->debugText());
 
     // The device-token button replaces the whole log.
     helper->setDebugText(QStringLiteral("a1b2c3d4e5f6"));

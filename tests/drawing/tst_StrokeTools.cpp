@@ -333,10 +333,13 @@ void tst_StrokeTools::clampsAtCanvasEdges()
     time.advance(1000);
     QVERIFY(run.log->ended());
     QCOMPARE(QPoint(int(run.point(1).x), int(run.point(1).y)), stored);
-    // The reported point is the stored one.
+    // The reported point is the stored record itself (DRAW reports each point, LINE and AIR
+    // two a tick), so the player sees the clamped place.
     if (!instant) {
         const auto& first = run.log->entries().front().event;
-        QCOMPARE(first.cur.get(), tool == "DRAW" ? &run.point(1) : first.cur.get());
+        const int reached = tool == "DRAW" ? 1 : 2;
+        QCOMPARE(first.cur.get(), &run.point(reached));
+        QCOMPARE(first.curTime, double(reached));
     }
     // The anchor of a line is never clamped, whatever the pen.
     if (tool == "LINE") {

@@ -148,15 +148,30 @@ void tst_ToolRecords::balloonConstructorOrderDiffersFromFields()
 
 void tst_ToolRecords::reportTypes()
 {
-    QCOMPARE(StopTimerEvent::CUR_TIME, QStringLiteral("cur_time"));
-    QCOMPARE(StopTimerEvent::STOP_EXIT_CUR_TIME, QStringLiteral("stop_exit_cur_time"));
-    QCOMPARE(StopTimerEvent::EXIT_CUR_TIME, QStringLiteral("exit_cur_time"));
-    auto point = std::make_shared<TypeDrawAll>(5, 1, 2);
-    const StopTimerEvent event(StopTimerEvent::CUR_TIME, 5, point);
-    QVERIFY(event.bubbles());
-    QVERIFY(!event.cancelable());
-    QCOMPARE(event.curTime, 5.0);
-    QCOMPARE(event.cur.get(), point.get());
+    // A tool's report carries the point itself and takes its time from it; the player tells
+    // progress from the end by the type alone, and the declared "exit_cur_time" is neither.
+    struct Reporter final : ITool {
+        void onTimerComplete() override {}
+        void speed(double) override {}
+        void stopDraw() override {}
+        using ITool::report;
+    } tool;
+    QList<StopTimerEvent> heard;
+    QObject::connect(&tool, &ITool::stopTimerEvent,
+                     [&heard](const StopTimerEvent& event) { heard.append(event); });
+    auto point = std::make_shared<TypeDrawAll>(4294967295.0, 1, 2);
+    tool.report(QStringLiteral("cur_time"), point);
+    tool.report(QStringLiteral("stop_exit_cur_time"), point);
+    tool.report(QStringLiteral("exit_cur_time"), nullptr);
+    QCOMPARE(heard.size(), 3);
+    QCOMPARE(heard[0].curTime, 4294967295.0);
+    QCOMPARE(heard[0].cur.get(), point.get());
+    QVERIFY(heard[0].isCurTime() && !heard[0].isStopExitCurTime());
+    QVERIFY(heard[1].isStopExitCurTime() && !heard[1].isCurTime());
+    QVERIFY(!heard[2].isCurTime() && !heard[2].isStopExitCurTime());
+    QCOMPARE(heard[2].curTime, 0.0);
+    QVERIFY(heard[0].bubbles());
+    QVERIFY(!heard[0].cancelable());
 
     QCOMPARE(ITool::batchSize(17), 1);
     QCOMPARE(ITool::batchSize(34), 1);
