@@ -106,6 +106,7 @@ private slots:
     void bodyRadiusAndTail_data();
     void bodyRadiusAndTail();
     void drawsFilledBodyAtState();
+    void outlineTakesTheStatesWidthAndColour();
     void textWrapsInsideBodyCentredVertically();
     void textStyle_data();
     void textStyle();
@@ -340,6 +341,24 @@ void tst_Balloon_::drawsFilledBodyAtState()
     QCOMPARE(image.pixel(150, 172), qRgb(0xff, 0xff, 0x00));
     QCOMPARE(qAlpha(image.pixel(95, 130)), 0);
     QCOMPARE(qAlpha(image.pixel(101, 101)), 0); // cut off by the rounded corner
+}
+
+void tst_Balloon_::outlineTakesTheStatesWidthAndColour()
+{
+    platform::timing::VirtualTime time;
+    // An 8-pixel red outline around a yellow body from (100, 100), 90 × 60.
+    auto outlined = std::make_shared<TypeBalloon>(
+        QStringLiteral("Drawing"), 0, 100, 100, 8, 0xff0000, 0xffff00, 14, 0x000000,
+        QStringLiteral("Regular"), 90, 60, 20, 25, 5, QStringLiteral("down"),
+        QStringLiteral("center"), QString(), 1);
+    BalloonRun run(time, states({outlined}));
+    run.start(17, 0, true, 0);
+    const QImage image = renderLayer(*run.layer);
+    // Across the middle of the left side: outside, the outline 4 pixels each way, the body.
+    QCOMPARE(qAlpha(image.pixel(94, 130)), 0);
+    QCOMPARE(image.pixel(97, 130), qRgb(0xff, 0x00, 0x00));
+    QCOMPARE(image.pixel(102, 130), qRgb(0xff, 0x00, 0x00));
+    QCOMPARE(image.pixel(106, 130), qRgb(0xff, 0xff, 0x00));
 }
 
 void tst_Balloon_::textWrapsInsideBodyCentredVertically()

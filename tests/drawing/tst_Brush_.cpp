@@ -39,6 +39,34 @@ QByteArray squareImage(int side = 8)
     return png(image);
 }
 
+// A brush image whose left half is opaque and right half clear, or, made upright, whose top
+// half is opaque and bottom half clear: only the alpha shapes a stamp.
+QByteArray halfImage(int width, int height, bool upright)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(0x0020c040);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (upright ? y < height / 2 : x < width / 2) {
+                image.setPixel(x, y, 0xff20c040);
+            }
+        }
+    }
+    return png(image);
+}
+
+// A 40 × 30 layer painted red all over.
+std::shared_ptr<Container> redLayer()
+{
+    auto layer = makeLayer(40, 30);
+    auto shape = std::make_shared<platform::display::Shape>();
+    shape->graphics().beginFill(0xff0000);
+    shape->graphics().drawRect(0, 0, 40, 30);
+    shape->graphics().endFill();
+    layer->addChild(shape);
+    return layer;
+}
+
 // The alpha of n stamps of alpha a laid source-over on a transparent pixel, in the bitmap's
 // own integer arithmetic.
 int stackedAlpha(int a, int n)
@@ -209,6 +237,102 @@ private slots:
         QCOMPARE(run.copy()->width(), 100);
         QCOMPARE(run.copy()->height(), 80);
         QCOMPARE(run.pixel(90, 70), 0xffff0000u);
+    }
+
+    void stampsTakeTheImagesAlphaAndASquareShape_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<bool>("upright");
+        QTest::addColumn<quint32>("stamped");
+        // Brush: the tint; eraser: white.
+        QTest::newRow("brush, half clear") << ToolNames::BRUSH << false << 0xff3366ccu;
+        QTest::newRow("eraser, half clear") << ToolNames::LASTIC << false << 0xffffffffu;
+        QTest::newRow("brush, wide image stretched square") << ToolNames::BRUSH << true
+                                                             << 0xff3366ccu;
+        QTest::newRow("eraser, wide image stretched square") << ToolNames::LASTIC << true
+                                                              << 0xffffffffu;
+    }
+    void stampsTakeTheImagesAlphaAndASquareShape()
+    {
+        QFETCH(QString, tool);
+        QFETCH(bool, upright);
+        QFETCH(quint32, stamped);
+        platform::timing::VirtualTime time;
+        // An 8 × 8 image, or a 16 × 4 one that scales to 8 × 2 and is then stretched to 8 × 8.
+        const QByteArray image = upright ? halfImage(16, 4, true) : halfImage(8, 8, false);
+        const QStringList brushes =
+            servedBrush(testsupport::CannedReply::bytes(image, "image/png"));
+        BrushRun run(time, tool, {{20, 15}}, brushes, brushPen(8, 1), redLayer());
+        run.start(17, 0, 0, true);
+        QTRY_VERIFY(run.log->ended());
+        // The stamp covers 16 … 23 × 11 … 18; its clear half leaves the red as it was.
+        const QPoint opaque = upright ? QPoint(20, 12) : QPoint(17, 15);
+        const QPoint clear = upright ? QPoint(20, 17) : QPoint(22, 15);
+        QCOMPARE(run.pixel(opaque.x(), opaque.y()), stamped);
+        QCOMPARE(run.pixel(clear.x(), clear.y()), 0xffff0000u);
+        QCOMPARE(run.pixel(20, 9), 0xffff0000u);
+        QCOMPARE(run.pixel(20, 20), 0xffff0000u);
+    }
+
+    void theLayerCopyIsSmoothedByTheBrushOnly_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<bool>("smoothing");
+        QTest::newRow("brush") << ToolNames::BRUSH << true;
+        QTest::newRow("eraser") << ToolNames::LASTIC << false;
+    }
+    void theLayerCopyIsSmoothedByTheBrushOnly()
+    {
+        QFETCH(QString, tool);
+        QFETCH(bool, smoothing);
+        platform::timing::VirtualTime time;
+        BrushRun run(time, tool, {{20, 15}}, squareBrush(), brushPen(8, 1), redLayer());
+        run.start(17, 0, 0, true);
+        QTRY_VERIFY(run.log->ended());
+        auto bitmap = std::dynamic_pointer_cast<Bitmap>(run.layer->getChildAt(0));
+        QVERIFY(bitmap);
+        QCOMPARE(bitmap->smoothing(), smoothing);
+    }
+
+    void aTimedRunFromItsTargetEndsOnItsFirstTick()
+    {
+        platform::timing::VirtualTime time;
+        BrushRun run(time, ToolNames::BRUSH, RecordingBuilder::zigzag(5, 100, 80), squareBrush(),
+                     brushPen(6, 1));
+        run.start(17, 2, 2, false);
+        QTRY_VERIFY(run.copy() && run.pixel(34, 25) != 0); // the start stamp, once loaded
+        QCOMPARE(run.log->count(), 0);
+        time.advance(8);
+        QCOMPARE(run.log->count(), 0);
+        time.advance(1);
+        QCOMPARE(run.log->text(), QStringLiteral("stop_exit_cur_time:2@8.5"));
+    }
+
+    void aPauseInsideTheProgressReportStopsTheRun()
+    {
+        platform::timing::VirtualTime time;
+        // Two points at delay 17: the one tick walks the last point, reports it and would
+        // end in that same tick.
+        BrushRun plain(time, ToolNames::BRUSH, RecordingBuilder::zigzag(2, 100, 80),
+                       squareBrush(), brushPen(6, 1));
+        plain.start(17, 0, 1, false);
+        QTRY_VERIFY(plain.copy() && plain.pixel(20, 20) != 0);
+        time.advance(20);
+        QCOMPARE(plain.log->text(), QStringLiteral("cur_time:1@8.5 stop_exit_cur_time:1@8.5"));
+
+        // The player pauses in its handler of the progress report: the run ends there.
+        BrushRun run(time, ToolNames::BRUSH, RecordingBuilder::zigzag(2, 100, 80), squareBrush(),
+                     brushPen(6, 1));
+        run.log->onReport = [&run](const StopTimerEvent& event) {
+            if (event.isCurTime()) {
+                run.tool->stopDraw();
+            }
+        };
+        run.start(17, 0, 1, false);
+        QTRY_VERIFY(run.copy() && run.pixel(20, 20) != 0);
+        time.advance(60);
+        QCOMPARE(run.log->text().section(QLatin1Char('@'), 0, 0), QStringLiteral("cur_time:1"));
+        QCOMPARE(run.log->count(), 1);
     }
 
     void stampsStayInsideTheCanvas()

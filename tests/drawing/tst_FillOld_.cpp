@@ -7,6 +7,7 @@
 #include "platform/display/Shape.h"
 #include "platform/timing/VirtualTime.h"
 
+#include <QColor>
 #include <QTest>
 
 using namespace drawing;
@@ -98,6 +99,7 @@ private slots:
     void showsAlphaLineTimesAlphaBg_data();
     void showsAlphaLineTimesAlphaBg();
     void tracingPolygonShowsClosedAndEndsClosed();
+    void theHairlineIsInTheFillColour();
     void instantRunTracesAllAndEndsInsideStart();
     void resumedFillStartsNewPolygonAtFirstPoint();
     void noColourDrawsNothingButReports_data();
@@ -197,6 +199,25 @@ void tst_FillOld_::tracingPolygonShowsClosedAndEndsClosed()
     const QImage whole = renderLayer(*run.layer);
     QVERIFY(qAlpha(whole.pixel(120, 180)) > 200);
     QCOMPARE(QPointF(run.fill().lineX(), run.fill().lineY()), QPointF(100, 100));
+}
+
+void tst_FillOld_::theHairlineIsInTheFillColour()
+{
+    platform::timing::VirtualTime time;
+    Pen pen;
+    pen.bgColor = 0x2040c0;
+    pen.lineColor = 0x000000; // not read by this tool
+    FillOldRun run(time, squareOutline(40), pen);
+    run.start(17, 0, 39, true);
+    QVERIFY(run.log->ended());
+    const QImage image = renderLayer(*run.layer).convertToFormat(QImage::Format_ARGB32);
+    // Just outside the top edge only the hairline paints: partly covered, in the fill colour.
+    const QRgb edge = pixel(image, 150, 99);
+    QVERIFY2(qAlpha(edge) > 40, qPrintable(QString::number(qAlpha(edge))));
+    QVERIFY2(std::abs(qRed(edge) - 0x20) <= 8 && std::abs(qGreen(edge) - 0x40) <= 8 &&
+                 std::abs(qBlue(edge) - 0xc0) <= 8,
+             qPrintable(QColor::fromRgba(edge).name(QColor::HexArgb)));
+    QCOMPARE(qAlpha(pixel(image, 150, 96)), 0);
 }
 
 void tst_FillOld_::instantRunTracesAllAndEndsInsideStart()

@@ -179,7 +179,9 @@ private slots:
         run.start(17, 0, 2, true);
         QCOMPARE(layer->numChildren(), 2);
         QVERIFY(std::dynamic_pointer_cast<Shape>(layer->getChildAt(0)));
-        QVERIFY(std::dynamic_pointer_cast<Bitmap>(layer->getChildAt(1)));
+        const auto copy = std::dynamic_pointer_cast<Bitmap>(layer->getChildAt(1));
+        QVERIFY(copy);
+        QVERIFY2(copy->smoothing(), "the smudge shows its copy with smoothing");
     }
 
     void theRadiusIsCheckedBeforeAllocating_data()

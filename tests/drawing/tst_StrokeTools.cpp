@@ -117,6 +117,8 @@ private slots:
     void colourMinusOneDrawsNothingButReports();
     void instantAndAnimatedGiveSamePixels_data();
     void instantAndAnimatedGiveSamePixels();
+    void strokesShowAtTheirOpacity_data();
+    void strokesShowAtTheirOpacity();
     void smoothedCurveFollowsOnePointBehind();
     void smoothedTwoPointsDrawAStraightSegment();
     void resumedRunsStartTheirPens();
@@ -430,6 +432,38 @@ void tst_StrokeTools::instantAndAnimatedGiveSamePixels()
         diff.pixels == 0,
         qPrintable(
             QStringLiteral("%1 pixels differ, by up to %2").arg(diff.pixels).arg(diff.largest)));
+}
+
+void tst_StrokeTools::strokesShowAtTheirOpacity_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::newRow("DRAW") << "DRAW";
+    QTest::newRow("LINE") << "LINE";
+    QTest::newRow("AIR") << "AIR";
+}
+
+void tst_StrokeTools::strokesShowAtTheirOpacity()
+{
+    QFETCH(QString, tool);
+    // The same straight stroke at full and at half opacity: the pen's opacity halves what
+    // shows at its middle, blurred or not.
+    int alphaAt[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        platform::timing::VirtualTime time;
+        Pen pen;
+        pen.pxLine = 12;
+        pen.lineColor = 0x2060c0;
+        pen.alphaLine = i == 0 ? 1.0 : 0.5;
+        Run run(time, tool, {QPointF(50, 100), QPointF(150, 100), QPointF(250, 100)}, pen);
+        run.start(17, 0, 2, true);
+        QVERIFY(run.log->ended());
+        alphaAt[i] = qAlpha(renderLayer(*run.layer).pixel(150, 100));
+    }
+    QVERIFY2(alphaAt[0] > 100, qPrintable(QString::number(alphaAt[0])));
+    QVERIFY2(std::abs(alphaAt[1] - alphaAt[0] / 2.0) <= 2,
+             qPrintable(QStringLiteral("%1 at half opacity, %2 at full")
+                            .arg(alphaAt[1])
+                            .arg(alphaAt[0])));
 }
 
 void tst_StrokeTools::smoothedCurveFollowsOnePointBehind()
