@@ -252,6 +252,9 @@ private slots:
     void stepListJumpEndingAtTheEndShowsPlay();
     void eventsOfTheUnusedHooks();
     void theFloodFillIsThePlayersHiddenChild();
+    void stepEndsInsideARealLineAndBalloon();
+    void theRealFloodFillReportsPastAStepEnd();
+    void atTheDelayOf17AStepPlaysTwiceAsFast();
 
 private:
     void load(const RecordingBuilder& rec, const QString& fileType = Tutorial::FILE_DRA);
@@ -1194,6 +1197,110 @@ void TstTutorial::theFloodFillIsThePlayersHiddenChild()
     finish();
     QCOMPARE(fill->fillColor(), 0xff00ff00u);
     QCOMPARE(m_player->renderCanvas().pixel(5, 5), 0xff00ff00u);
+}
+
+void TstTutorial::stepEndsInsideARealLineAndBalloon()
+{
+    // The standard tools: a step ends half-way through a LINE, the next half-way through a
+    // BALLOON.
+    RecordingBuilder rec;
+    rec.draw(stroke(50), pen(RED)).stepEnd();                  // 0 … 10
+    rec.line(stroke(150), pen(GREEN, 4));                       // 11 … 21
+    rec.arrPoint.push_back(15);
+    std::vector<QPointF> states;
+    for (int i = 0; i < 10; ++i) {
+        states.emplace_back(40 + 10 * i, 200);
+    }
+    rec.balloon(states);                                        // 22 … 31
+    rec.arrPoint.push_back(26);
+    rec.draw(stroke(280), pen(BLUE));                           // 32 … 42
+    load(rec);
+    finish();
+    const QImage whole = m_player->renderCanvas();
+    auto& layer = m_player->holst2();
+    QCOMPARE(layer.numChildren(), 1 + 1 + 16 + 1);
+
+    m_player->goPlay();
+    finish();
+    QCOMPARE(m_player->getCurTime(), 11.0);
+    // Paused inside the line: one line, from its first point to the point at time 15.
+    m_player->goPlay();
+    finish();
+    QCOMPARE(m_player->getCurTime(), 16.0);
+    QCOMPARE(layer.numChildren(), 2);
+    QCOMPARE(m_player->renderCanvas(), drawnUpTo(rec, 15));
+    // Resumed: the half line gives way to the whole line. A timed balloon plays all its
+    // states whatever the target, so its report lies past the step end inside it: the run
+    // stops there, as at a target.
+    m_events->clear();
+    m_player->goPlay();
+    finish();
+    QCOMPARE(m_player->getCurTime(), 32.0);
+    QCOMPARE(tutorialEvents(), (QStringList{TutorialEvent::ON_PLAY, TutorialEvent::ON_STEP_DONE}));
+    QCOMPARE(layer.numChildren(), 1 + 1 + 16);
+    // The whole line, and the balloon in its last state only (90 × 60 from (130, 200)).
+    const QImage atBalloonEnd = m_player->renderCanvas();
+    QVERIFY(hasColour(atBalloonEnd, 210, 150, GREEN));
+    QVERIFY(hasColour(atBalloonEnd, 175, 230, 0xffffff));
+    QCOMPARE(qAlpha(atBalloonEnd.pixel(60, 230)), 0);
+    QVERIFY(!hasColour(atBalloonEnd, 110, 280, BLUE));
+    m_player->goPlay();
+    finish();
+    QCOMPARE(layer.numChildren(), 1 + 1 + 16 + 1);
+    QCOMPARE(m_player->renderCanvas(), whole);
+    QCOMPARE(m_host->nextTutorials, 1);
+}
+
+void TstTutorial::theRealFloodFillReportsPastAStepEnd()
+{
+    RecordingBuilder rec;
+    rec.draw(stroke(50), pen(RED));
+    RecordingPen green;
+    green.bgColor = GREEN;
+    rec.use(drawing::ToolNames::FILL, {QPointF(5, 5), QPointF(5, 5), QPointF(5, 5)}, green);
+    rec.arrPoint.push_back(11); // inside the fill's range
+    rec.draw(stroke(150), pen(BLUE));
+    load(rec);
+    finish();
+    m_events->clear();
+
+    m_player->goPlay();
+    finish();
+    // The fill reports its last item: the run stops there, past the step end, as at a target.
+    QCOMPARE(m_player->getCurTime(), 14.0);
+    QVERIFY(m_player->btnPlayVisible());
+    QCOMPARE(tutorialEvents(), (QStringList{TutorialEvent::ON_PLAY, TutorialEvent::ON_STEP_DONE}));
+    // The flood covers the empty canvas around the red stroke; the blue one has not come.
+    const QImage canvas = m_player->renderCanvas();
+    QCOMPARE(canvas.pixel(5, 5), 0xff00ff00u);
+    QCOMPARE(canvas.pixel(110, 250), 0xff00ff00u);
+    QVERIFY(hasColour(canvas, 110, 50, RED));
+    QCOMPARE(m_player->holst2().numChildren(), 1);
+}
+
+void TstTutorial::atTheDelayOf17AStepPlaysTwiceAsFast()
+{
+    for (const double delay : {34.0, 17.0}) {
+        FakeHost host;
+        auto player = makePlayer(host, W, H);
+        player->defaultTimerDelay = delay;
+        const RecordingBuilder rec = threeSteps();
+        player->initXML(W, H, rec.arrTool, rec.arrDraw, rec.arrTimeTool, rec.arrPoint,
+                        Tutorial::MODE_VIEW, Tutorial::FILE_DRA);
+        finish();
+        // Play from the end starts at once; the pen then draws one point per delay: at 17 ms
+        // the eleven points of the first step within 11 × 17 ms, at 34 ms about half of them.
+        player->goPlay();
+        m_time->advance(11 * 17 + 1);
+        const double reached = player->getCurTime();
+        if (delay == 17) {
+            QCOMPARE(reached, 11.0);
+            QVERIFY(player->btnPlayVisible());
+        } else {
+            QVERIFY2(reached >= 4 && reached <= 7, qPrintable(QString::number(reached)));
+            QVERIFY(player->btnPauseVisible());
+        }
+    }
 }
 
 QTEST_MAIN(TstTutorial)
