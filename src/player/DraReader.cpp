@@ -5,6 +5,7 @@
 
 #include "player/LoadArrReader.h"
 
+#include "platform/amf3/ClassAliases.h"
 #include "platform/amf3/Reader.h"
 
 #include <QScopeGuard>
@@ -26,15 +27,6 @@ using platform::amf3::Value;
 using platform::core::Result;
 
 namespace {
-
-// Dense slotList of the recording array.
-constexpr qsizetype kSlotCount = 10;
-constexpr qsizetype kSlotSteps = 2;
-constexpr qsizetype kSlotTools = 3;
-constexpr qsizetype kSlotItems = 4;
-constexpr qsizetype kSlotStarts = 5;
-constexpr qsizetype kSlotWidth = 8;
-constexpr qsizetype kSlotHeight = 9;
 
 bool isAsciiSpace(QChar c)
 {
@@ -385,8 +377,12 @@ Result<Value> DraReader::decodeBytes(const QByteArray& bytes)
     }
     // The general reader builds a value per node; recordings of the site's own shape never
     // come here (see processBytes), so fewer nodes bound what an odd one may cost.
+    // Class names play no part in a recording, so the shared registry is not read: decoding
+    // may run on a worker thread.
+    static const platform::amf3::ClassAliases noAliases;
     platform::amf3::Reader::Options options;
     options.limits.maxNodes = GENERAL_READER_MAX_NODES;
+    options.aliases = &noAliases;
     auto value = platform::amf3::Reader::decode(bytes, options);
     if (!value) {
         return Result<Value>::failure(QStringLiteral("the recording is not AMF3: ") +
@@ -402,12 +398,12 @@ Result<DecodedRecording> DraReader::toRecording(const Value& loadArr)
     if (!slotList) {
         return Failure::failure(QStringLiteral("the recording is not an array"));
     }
-    if (slotList->size() < kSlotCount) {
+    if (slotList->size() < LoadArrSlots::COUNT) {
         return Failure::failure(
             QStringLiteral("the recording array has %1 slots, not ten").arg(slotList->size()));
     }
-    const Array* tools = slotList->at(kSlotTools).array();
-    const Array* items = slotList->at(kSlotItems).array();
+    const Array* tools = slotList->at(LoadArrSlots::TOOLS).array();
+    const Array* items = slotList->at(LoadArrSlots::ITEMS).array();
     if (!tools) {
         return Failure::failure(QStringLiteral("the tools of the recording are not an array"));
     }
@@ -425,11 +421,12 @@ Result<DecodedRecording> DraReader::toRecording(const Value& loadArr)
 
     DecodedRecording recording;
     recording.fileType = FILE_TYPE;
-    auto steps = numbers(slotList->at(kSlotSteps), QStringLiteral("the step end times"));
+    auto steps = numbers(slotList->at(LoadArrSlots::STEPS), QStringLiteral("the step end times"));
     if (!steps) {
         return Failure::failure(steps.error());
     }
-    auto starts = numbers(slotList->at(kSlotStarts), QStringLiteral("the tool start times"));
+    auto starts =
+        numbers(slotList->at(LoadArrSlots::STARTS), QStringLiteral("the tool start times"));
     if (!starts) {
         return Failure::failure(starts.error());
     }
@@ -441,8 +438,8 @@ Result<DecodedRecording> DraReader::toRecording(const Value& loadArr)
     recording.arrPoint = std::move(*steps);
     recording.arrTimeTool = std::move(*starts);
 
-    recording.width = slotList->at(kSlotWidth).toNumber();
-    recording.height = slotList->at(kSlotHeight).toNumber();
+    recording.width = slotList->at(LoadArrSlots::WIDTH).toNumber();
+    recording.height = slotList->at(LoadArrSlots::HEIGHT).toNumber();
     if (!RecordingLimits::isCanvasSizeValid(recording.width, recording.height)) {
         return Failure::failure(QStringLiteral("the canvas size %1 × %2 is not usable")
                                     .arg(recording.width)
@@ -527,6 +524,50 @@ void DraReader::processLoadArr(const Value& loadArr)
         return;
     }
     hand(std::move(*recording), bytes);
+}
+
+void DraReader::processReplyInBackground(const QString& text)
+{
+    inBackground([text] {
+        Decoded decoded;
+        auto bytes = decodeReply(text);
+        if (!bytes) {
+            decoded.recording = Result<DecodedRecording>::failure(bytes.error());
+            return decoded;
+        }
+        decoded.bytes = std::move(*bytes);
+        decoded.recording = decode(decoded.bytes);
+        return decoded;
+    });
+}
+
+void DraReader::processBytesInBackground(const QByteArray& bytes)
+{
+    inBackground([bytes] {
+        Decoded decoded;
+        decoded.bytes = bytes;
+        decoded.recording = decode(bytes);
+        return decoded;
+    });
+}
+
+void DraReader::inBackground(std::function<Decoded()> work)
+{
+    m_decode.start(
+        std::move(work),
+        [this](Decoded decoded) {
+            if (!decoded.recording) {
+                fail(decoded.recording.error());
+                return;
+            }
+            hand(std::move(decoded.recording.value()), decoded.bytes);
+        },
+        [] {
+            Decoded decoded;
+            decoded.recording =
+                Result<DecodedRecording>::failure(QStringLiteral("the recording is too large"));
+            return decoded;
+        });
 }
 
 void DraReader::fail(const QString& message)

@@ -3,6 +3,7 @@
 #include "player/DecodedRecording.h"
 
 #include "platform/amf3/Value.h"
+#include "platform/core/BackgroundTask.h"
 #include "platform/core/Result.h"
 
 #include <QByteArray>
@@ -50,6 +51,13 @@ public:
     void processBytes(const QByteArray& bytes);
     // The decoded recording array: builds the records and hands them over.
     void processLoadArr(const platform::amf3::Value& loadArr);
+    // processReply and processBytes with the decoding on a worker thread: the call returns at
+    // once and the callback comes from the event loop once the records are built. A later
+    // call, or destroying the reader, drops a decode still running.
+    void processReplyInBackground(const QString& text);
+    void processBytesInBackground(const QByteArray& bytes);
+    // Drops a decode still running on its worker thread: nothing is handed over.
+    void stop() { m_decode.cancel(); }
 
     // The recording bytes of the last recording this reader handed over (what a favourite
     // stores); emptied when a later one fails, so bad bytes are never kept.
@@ -77,6 +85,13 @@ public:
     toRecording(const platform::amf3::Value& loadArr);
 
 private:
+    // A decode's outcome: the records and the recording bytes they came from, or a failure.
+    struct Decoded {
+        platform::core::Result<DecodedRecording> recording =
+            platform::core::Result<DecodedRecording>::failure(QString());
+        QByteArray bytes;
+    };
+    void inBackground(std::function<Decoded()> work);
     void fail(const QString& message);
     void hand(DecodedRecording recording, const QByteArray& bytes);
 
@@ -84,6 +99,7 @@ private:
     FailedCallback m_onFailed;
     // The bytes processBytes is decoding, until processLoadArr takes them.
     QByteArray m_pendingBytes;
+    platform::core::BackgroundTask<Decoded> m_decode;
 };
 
 } // namespace player

@@ -25,15 +25,6 @@ using platform::core::Result;
 
 namespace {
 
-// Dense slots of the recording array.
-constexpr qsizetype kSlotCount = 10;
-constexpr qsizetype kSlotSteps = 2;
-constexpr qsizetype kSlotTools = 3;
-constexpr qsizetype kSlotItems = 4;
-constexpr qsizetype kSlotStarts = 5;
-constexpr qsizetype kSlotWidth = 8;
-constexpr qsizetype kSlotHeight = 9;
-
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The members the records read, of tool objects, points and balloon states.
@@ -210,6 +201,12 @@ private:
             (bits & 0x10000000) ? std::int32_t(bits) - 0x20000000 : std::int32_t(bits);
         value = double(number);
         return true;
+    }
+
+    // The number after an integer or double marker.
+    bool number(std::uint8_t type, double& value)
+    {
+        return type == marker::Integer ? integer(value) : real(value);
     }
 
     bool real(double& value)
@@ -566,20 +563,10 @@ private:
             slot.kind = Slot::Kind::Other;
         }
         switch (type) {
-        case marker::Integer: {
-            double value = 0;
-            if (!integer(value)) {
-                return false;
-            }
-            if (first) {
-                slot.kind = Slot::Kind::Number;
-                slot.number = value;
-            }
-            return true;
-        }
+        case marker::Integer:
         case marker::Double: {
             double value = 0;
-            if (!real(value)) {
+            if (!number(type, value)) {
                 return false;
             }
             if (first) {
@@ -684,14 +671,8 @@ private:
         for (qsizetype i = 0; i < count; ++i) {
             std::uint8_t type = 0;
             double value = 0;
-            if (!byte(type)) {
-                return false;
-            }
-            if (type == marker::Integer) {
-                if (!integer(value)) {
-                    return false;
-                }
-            } else if (type != marker::Double || !real(value) || !std::isfinite(value)) {
+            const bool isNumber = byte(type) && (type == marker::Integer || type == marker::Double);
+            if (!isNumber || !number(type, value) || !std::isfinite(value)) {
                 return false;
             }
             out.push_back(value);
@@ -707,11 +688,8 @@ private:
             return false;
         }
         out = kNaN;
-        if (type == marker::Integer) {
-            return integer(out);
-        }
-        if (type == marker::Double) {
-            return real(out);
+        if (type == marker::Integer || type == marker::Double) {
+            return number(type, out);
         }
         return skipAfterMarker(type, depth);
     }
@@ -835,28 +813,28 @@ private:
     bool recordingArray(DecodedRecording& recording)
     {
         qsizetype count = 0;
-        if (!arrayMarker() || !arrayStart(count, 0) || count < kSlotCount) {
+        if (!arrayMarker() || !arrayStart(count, 0) || count < LoadArrSlots::COUNT) {
             return false;
         }
         for (qsizetype slot = 0; slot < count; ++slot) {
             bool ok = true;
             switch (slot) {
-            case kSlotSteps:
+            case LoadArrSlots::STEPS:
                 ok = numbers(recording.arrPoint, 1);
                 break;
-            case kSlotTools:
+            case LoadArrSlots::TOOLS:
                 ok = tools(recording.arrTool, 1);
                 break;
-            case kSlotItems:
+            case LoadArrSlots::ITEMS:
                 ok = itemLists(recording.arrDraw, 1);
                 break;
-            case kSlotStarts:
+            case LoadArrSlots::STARTS:
                 ok = numbers(recording.arrTimeTool, 1);
                 break;
-            case kSlotWidth:
+            case LoadArrSlots::WIDTH:
                 ok = side(recording.width, 1);
                 break;
-            case kSlotHeight:
+            case LoadArrSlots::HEIGHT:
                 ok = side(recording.height, 1);
                 break;
             default:

@@ -11,6 +11,17 @@
 
 namespace player {
 
+// The dense slots of a recording array that the readers read; 0, 1, 6 and 7 are not read.
+struct LoadArrSlots final {
+    static constexpr qsizetype COUNT = 10;
+    static constexpr qsizetype STEPS = 2;
+    static constexpr qsizetype TOOLS = 3;
+    static constexpr qsizetype ITEMS = 4;
+    static constexpr qsizetype STARTS = 5;
+    static constexpr qsizetype WIDTH = 8;
+    static constexpr qsizetype HEIGHT = 9;
+};
+
 // Reads a recording array straight from its AMF3 bytes into the records, without building a
 // value tree: the points of each item list go side by side into their Points as they are met,
 // and only tool objects and balloon states make texts. It knows the shape the site writes: an

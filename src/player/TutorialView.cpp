@@ -373,6 +373,10 @@ void TutorialView::dropLoads()
     if (m_txtReader) {
         m_txtReader->stop();
     }
+    if (m_draReader) {
+        m_draReader->stop();
+    }
+    m_replyCheck.cancel();
     if (m_fileRequest) {
         m_fileRequest->cancel();
         m_fileRequest->deleteLater();
@@ -521,37 +525,38 @@ void TutorialView::loadNewFile(const QString& reply)
         return;
     }
     m_tutorial->defaultTimerDelay = Tutorial::MIN_ESSENTIAL_TIMER_DELLAY;
-    const auto bytes = DraReader::decodeReply(reply);
-    if (!bytes) {
-        fail(bytes.error());
-        return;
-    }
-    const quint64 load = m_load;
-    processBytes(*bytes);
-    if (isCurrent(load) && m_recordingVideoId == m_tutorialObj->video_id()) {
-        saveThumbnailData();
-    }
+    // Decoded whole on a worker thread; the hand-over and then the thumbnail's request follow
+    // from the event loop.
+    startDraReader(true)->processReplyInBackground(reply);
 }
 
 void TutorialView::processBytes(const QByteArray& bytes)
 {
+    startDraReader(false)->processBytesInBackground(bytes);
+}
+
+DraReader* TutorialView::startDraReader(bool thenThumbnail)
+{
     // A fresh reader per recording: what it keeps belongs to this tutorial alone.
     m_draReader = std::make_unique<DraReader>();
     const quint64 load = m_load;
-    m_draReader->setOnLoaded([this, load, bytes](DecodedRecording recording) {
-        if (!isCurrent(load)) {
+    m_draReader->setOnLoaded([this, load, thenThumbnail](DecodedRecording recording) {
+        if (!isCurrent(load) || !m_tutorial) {
             return;
         }
-        m_currentByteArray = bytes;
+        m_currentByteArray = m_draReader->currentByteArray;
         m_currentStr.clear();
         handOver(std::move(recording));
+        if (thenThumbnail && isCurrent(load) && m_recordingVideoId == m_tutorialObj->video_id()) {
+            saveThumbnailData();
+        }
     });
     m_draReader->setOnFailed([this, load](const QString& message) {
-        if (isCurrent(load)) {
+        if (isCurrent(load) && m_tutorial) {
             fail(message);
         }
     });
-    m_draReader->processBytes(bytes);
+    return m_draReader.get();
 }
 
 void TutorialView::loadCurFileOld(const QString& reply)
@@ -559,14 +564,23 @@ void TutorialView::loadCurFileOld(const QString& reply)
     if (!m_tutorial) {
         return;
     }
-    if (reply.contains(QLatin1String("<html"))) {
-        setBusyIndicatorVisible(false);
-        shell::AlertDialog::showDialog(COULD_NOT_LOAD_MESSAGE);
-        emit loadFailed(QStringLiteral("the recording is a web page"));
-        return;
-    }
-    saveThumbnailData();
-    processStr(reply);
+    // A reply of many megabytes is looked through away from the event loop.
+    const quint64 load = m_load;
+    m_replyCheck.start([reply] { return reply.contains(QLatin1String("<html")); },
+                       [this, load, reply](bool webPage) {
+                           if (!isCurrent(load) || !m_tutorial) {
+                               return;
+                           }
+                           if (webPage) {
+                               setBusyIndicatorVisible(false);
+                               shell::AlertDialog::showDialog(COULD_NOT_LOAD_MESSAGE);
+                               emit loadFailed(QStringLiteral("the recording is a web page"));
+                               return;
+                           }
+                           saveThumbnailData();
+                           processStr(reply);
+                       },
+                       [] { return true; });
 }
 
 void TutorialView::processStr(const QString& str)
@@ -599,7 +613,7 @@ void TutorialView::processStr(const QString& str)
             fail(message);
         }
     });
-    m_txtReader->processStr(str);
+    m_txtReader->processStrInBackground(str);
 }
 
 void TutorialView::handOver(DecodedRecording recording)

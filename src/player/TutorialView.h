@@ -5,6 +5,7 @@
 #include "player/DecodedRecording.h"
 #include "player/TutorialHost.h"
 
+#include "platform/core/BackgroundTask.h"
 #include "platform/timing/TimerHandle.h"
 #include "platform/ui/View.h"
 
@@ -197,6 +198,8 @@ private:
     void loadNewFile(const QString& text);
     void loadCurFileOld(const QString& text);
     void processBytes(const QByteArray& bytes);
+    // A new reader whose hand-over goes to the player (then asks for the thumbnail).
+    DraReader* startDraReader(bool thenThumbnail);
     void processStr(const QString& text);
     void handOver(DecodedRecording recording);
     void fail(const QString& detail);
@@ -257,6 +260,8 @@ private:
     std::optional<QString> m_recordingVideoId;
     std::unique_ptr<DraReader> m_draReader;
     std::unique_ptr<TxtReader> m_txtReader;
+    // Looks through a text reply for a web page.
+    platform::core::BackgroundTask<bool> m_replyCheck;
     QPointer<platform::net::HttpRequest> m_fileRequest;
     platform::net::ImageLoader* m_thumbnailLoader = nullptr;
     platform::net::HttpRequest* m_playlistService = nullptr;

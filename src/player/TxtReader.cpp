@@ -567,6 +567,19 @@ void TxtReader::processStr(const QString& text)
     processPrepared(prepare(text));
 }
 
+void TxtReader::processStrInBackground(const QString& text)
+{
+    stop();
+    m_prepare.start([text] { return prepare(text); },
+                    [this](Prepared prepared) { processPrepared(std::move(prepared)); },
+                    [text] {
+                        Prepared prepared;
+                        prepared.text = text;
+                        prepared.failure = QStringLiteral("the recording is too large");
+                        return prepared;
+                    });
+}
+
 void TxtReader::processPrepared(Prepared prepared)
 {
     stop();
@@ -607,6 +620,7 @@ void TxtReader::startParse(std::unique_ptr<Parse> parse)
 
 void TxtReader::stop()
 {
+    m_prepare.cancel();
     m_batchTimer.stop();
     m_completeTimer.stop();
     m_parse.reset();
@@ -614,7 +628,7 @@ void TxtReader::stop()
 
 bool TxtReader::isParsing() const
 {
-    return m_parse != nullptr;
+    return m_parse != nullptr || m_prepare.isRunning();
 }
 
 void TxtReader::timerComplete()

@@ -2,6 +2,7 @@
 
 #include "player/DecodedRecording.h"
 
+#include "platform/core/BackgroundTask.h"
 #include "platform/core/Result.h"
 #include "platform/timing/Scheduler.h"
 #include "platform/timing/Timer.h"
@@ -71,10 +72,14 @@ public:
     static Prepared prepare(const QString& text);
     // processStr's second part: keeps the text and starts the parse (or reports its failure).
     void processPrepared(Prepared prepared);
+    // processStr with its first part on a worker thread; the batches follow from the event
+    // loop as ever. stop() or a later parse drops it.
+    void processStrInBackground(const QString& text);
     // Starts a parse of values already expanded (data and steps).
     void startOldFile(const QString& data, const QString& steps);
     // Drops the running parse: no batch and no hand-over follow.
     void stop();
+    // A parse (or its first part) is under way.
     bool isParsing() const;
 
     // The raw text of the last recording given to processStr (what a favourite stores).
@@ -109,6 +114,7 @@ private:
     platform::timing::Timer m_batchTimer;
     platform::timing::Timer m_completeTimer;
     std::unique_ptr<Parse> m_parse;
+    platform::core::BackgroundTask<Prepared> m_prepare;
     LoadedCallback m_onLoaded;
     FailedCallback m_onFailed;
 };

@@ -28,6 +28,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <cmath>
 #include <functional>
@@ -584,59 +585,65 @@ private slots:
     // More items than a recording may hold fail before they are read, whatever their shape.
     void tooManyPoints()
     {
-        const auto u29 = [](std::uint32_t v) {
-            QByteArray out;
-            if (v < 0x80) {
-                out += char(v);
-            } else if (v < 0x4000) {
-                out += char(0x80 | (v >> 7));
-                out += char(v & 0x7f);
-            } else if (v < 0x200000) {
-                out += char(0x80 | (v >> 14));
-                out += char(0x80 | ((v >> 7) & 0x7f));
-                out += char(v & 0x7f);
-            } else {
-                out += char(0x80 | (v >> 22));
-                out += char(0x80 | ((v >> 15) & 0x7f));
-                out += char(0x80 | ((v >> 8) & 0x7f));
-                out += char(v & 0xff);
-            }
-            return out;
-        };
-        const std::uint32_t count = std::uint32_t(player::RecordingLimits::MAX_POINTS) + 1;
-        // The recording array of ten slots: id, slot 1, no step ends, one tool (an anonymous
-        // dynamic object named DRAW) and one item list.
-        QByteArray bytes = QByteArray("\x09\x15\x01\x04\x01\x01\x09\x01\x01", 9);
-        bytes += QByteArray("\x09\x03\x01\x0a\x0b\x01\x09", 7) + "name";
-        bytes += QByteArray("\x06\x09", 2) + "DRAW" + QByteArray("\x01", 1);
-        bytes += QByteArray("\x09\x03\x01\x09", 4);
-        bytes += u29(count << 1 | 1);
-        // The first point brings its traits (time, x, y); the others refer to them (traits 1:
-        // the tool's are 0).
-        bytes += QByteArray("\x01\x0a\x33\x01\x09", 5) + "time" + QByteArray("\x03", 1) + "x" +
-                 QByteArray("\x03", 1) + "y" + QByteArray("\x04\x00\x04\x00\x04\x00", 6);
-        bytes.reserve(bytes.size() + qsizetype(count) * 8 + 16);
-        for (std::uint32_t i = 1; i < count; ++i) {
-            bytes += QByteArray("\x0a\x05\x04\x00\x04\x00\x04\x00", 8);
-        }
-        bytes += QByteArray("\x09\x03\x01\x04\x00\x01\x01\x04\x64\x04\x64", 11);
-        const auto outcome = readWith([&](DraReader& r) { r.processBytes(bytes); });
+        const std::uint32_t most = std::uint32_t(player::RecordingLimits::MAX_POINTS);
+        const auto outcome = readWith(
+            [&](DraReader& r) { r.processBytes(DraRecordingWriter::pointsRecording(most + 1)); });
         QVERIFY(!outcome.recording);
         QVERIFY2(outcome.failure && outcome.failure->contains(QStringLiteral("more than")),
                  qPrintable(outcome.failure.value_or(QString())));
-
-        // One item fewer loads.
-        QByteArray fewer = bytes;
-        const QByteArray header = QByteArray("\x09\x03\x01\x09", 4) + u29(count << 1 | 1);
-        const qsizetype at = fewer.indexOf(header);
-        QVERIFY(at > 0);
-        fewer.replace(at, header.size(),
-                      QByteArray("\x09\x03\x01\x09", 4) + u29((count - 1) << 1 | 1));
-        fewer.remove(fewer.size() - 11 - 8, 8);
-        const auto loaded = readWith([&](DraReader& r) { r.processBytes(fewer); });
+        const auto loaded = readWith(
+            [&](DraReader& r) { r.processBytes(DraRecordingWriter::pointsRecording(most)); });
         QVERIFY2(loaded.recording, qPrintable(loaded.failure.value_or(QString())));
         QCOMPARE(std::size_t(loaded.recording->arrDraw.at(0).count()),
                  player::RecordingLimits::MAX_POINTS);
+        // The general reader agrees on a few.
+        QCOMPARE(describe(readWith([&](DraReader& r) {
+                     r.processLoadArr(
+                         DraReader::decodeBytes(DraRecordingWriter::pointsRecording(3)).value());
+                 })),
+                 describe(readWith([&](DraReader& r) {
+                     r.processBytes(DraRecordingWriter::pointsRecording(3));
+                 })));
+    }
+
+    // The screen's way: decoded on a worker thread, handed over from the event loop, exactly
+    // as at once; stopped or destroyed, the reader hands nothing over.
+    void decodesInTheBackground()
+    {
+        const QString reply = DraRecordingWriter::replyText(
+            DraRecordingWriter::recordingArray(sampleRecording(), 640, 480));
+        const DraOutcome atOnce = readWith([&](DraReader& r) { r.processReply(reply); });
+        QVERIFY(atOnce.recording);
+
+        DraReader reader;
+        DraOutcome outcome;
+        watch(reader, outcome);
+        reader.processReplyInBackground(reply);
+        QCOMPARE(outcome.calls, 0);
+        QTRY_COMPARE(outcome.calls, 1);
+        QCOMPARE(describe(outcome), describe(atOnce));
+        QCOMPARE(reader.currentByteArray, DraReader::decodeReply(reply).value());
+        QVERIFY(reader.tutorialLoaded);
+
+        DraOutcome bad;
+        DraReader failing;
+        watch(failing, bad);
+        failing.processBytesInBackground(QByteArray("\x04\x05", 2));
+        QTRY_COMPARE(bad.calls, 1);
+        QVERIFY(bad.failure);
+
+        DraOutcome dropped;
+        DraReader stopped;
+        watch(stopped, dropped);
+        stopped.processReplyInBackground(reply);
+        stopped.stop();
+        auto destroyed = std::make_unique<DraReader>();
+        watch(*destroyed, dropped);
+        destroyed->processReplyInBackground(reply);
+        destroyed.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        QTest::qWait(50);
+        QCOMPARE(dropped.calls, 0);
     }
 
     void toolFieldsByName()

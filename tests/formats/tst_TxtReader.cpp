@@ -10,9 +10,12 @@
 
 #include <QtTest>
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QThreadPool>
 
 #include <cmath>
+#include <optional>
 
 using formatstest::parseTxt;
 using player::DecodedRecording;
@@ -450,6 +453,45 @@ private slots:
         QCOMPARE(loaded, 1);
         QVERIFY(!reader.isParsing());
         QVERIFY(reader.tutorialLoaded);
+    }
+
+    // The screen's way: the text is looked through on a worker thread, then the batches run
+    // on the timer as ever; a stop before that drops it all.
+    void preparesInTheBackground()
+    {
+        platform::timing::VirtualTime time;
+        TxtReader reader;
+        std::optional<DecodedRecording> loaded;
+        int calls = 0;
+        reader.setOnLoaded([&](DecodedRecording r) {
+            loaded = std::move(r);
+            ++calls;
+        });
+        reader.setOnFailed([&](const QString&) { ++calls; });
+        const QString text = QStringLiteral("data=_5Aff,l,100B1,1B2,2&stepdata=___1||2,");
+        reader.processStrInBackground(text);
+        QVERIFY(reader.isParsing());
+        QElapsedTimer clock;
+        clock.start();
+        while (reader.isParsing() && clock.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            time.advance(1);
+        }
+        QCOMPARE(calls, 1);
+        QVERIFY(loaded);
+        QCOMPARE(formatstest::tools(*loaded), formatstest::tools(*parseTxt(text).recording));
+        QCOMPARE(reader.currentStr, text);
+
+        TxtReader dropped;
+        dropped.setOnLoaded([&](DecodedRecording) { ++calls; });
+        dropped.setOnFailed([&](const QString&) { ++calls; });
+        dropped.processStrInBackground(text);
+        dropped.stop();
+        QVERIFY(!dropped.isParsing());
+        QThreadPool::globalInstance()->waitForDone();
+        QTest::qWait(20);
+        time.advance(1000);
+        QCOMPARE(calls, 1);
     }
 
     void stopDropsTheParse()

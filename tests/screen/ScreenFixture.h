@@ -7,6 +7,7 @@
 
 #include "CatalogueServerProcess.h"
 #include "DeviceFakes.h"
+#include "DraRecordingWriter.h"
 
 #include "browse/FavoritesManager.h"
 #include "catalogue/Output.h"
@@ -197,6 +198,10 @@ public:
         write(QStringLiteral("site/recordings/page.txt"),
               "<!DOCTYPE html><html><body>Not found</body></html>");
         write(QStringLiteral("site/recordings/corrupt.dra"), "this is no zlib stream at all");
+        write(QStringLiteral("site/recordings/huge.dra"),
+              testsupport::DraRecordingWriter::compress(
+                  testsupport::DraRecordingWriter::pointsRecording(
+                      std::uint32_t(player::RecordingLimits::MAX_POINTS) + 1)));
         for (const QString& id : {"2001", "2002", "2003", "2004", "2005"}) {
             thumbnail().save(root.filePath(QStringLiteral("site/thumbnails/%1.png").arg(id)));
         }

@@ -1,6 +1,6 @@
+#include "RecordingBuilder.h"
 #include "ScreenFixture.h"
 #include "TestHttpServer.h"
-#include "RecordingBuilder.h"
 
 #include "app/Kyv_TutorialMobile.h"
 #include "browse/SearchView.h"
@@ -20,10 +20,10 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QScreen>
 
 using namespace screenfixture;
 
@@ -359,6 +359,8 @@ void tst_TutorialView::failedLoadsTellTheUserAndStopBeingBusy_data()
     QTest::newRow("corrupt dra") << "/recordings/corrupt.dra"
                                  << TutorialView::COULD_NOT_LOAD_MESSAGE;
     QTest::newRow("missing dra") << "/recordings/none.dra" << TutorialView::COULD_NOT_LOAD_MESSAGE;
+    QTest::newRow("more points than a recording may hold")
+        << "/recordings/huge.dra" << TutorialView::COULD_NOT_LOAD_MESSAGE;
     QTest::newRow("connection closed") << "closing" << TutorialView::COULD_NOT_LOAD_MESSAGE;
     QTest::newRow("swf") << "/recordings/2001.swf" << TutorialView::COULD_NOT_LOAD_MESSAGE;
 }
@@ -983,7 +985,8 @@ void tst_TutorialView::aNextTutorialsReplyThatIsNoObjectEmptiesTheList()
     QCOMPARE(view->nextTutorials()->size(), 2);
     emit view->tutorial()->playListEvent(ask);
     QVERIFY(runUntil(*m_time, [&] { return site.count("/api.php") == 2; }));
-    QVERIFY(runUntil(*m_time, [&] { return view->nextTutorials()->isEmpty(); }, 2000));
+    QVERIFY(runUntil(
+        *m_time, [&] { return view->nextTutorials()->isEmpty(); }, 2000));
     view->showNextTutorials();
     m_time->advance(TutorialView::NEXT_TUTORIALS_DELAY_MS + 1);
     QVERIFY(!view->nextTutorialsGroup()->isVisible());
@@ -1064,7 +1067,8 @@ void tst_TutorialView::dimmingCoversTheSpeechBalloons()
     m_time->advance(150);
 
     if (share) {
-        QVERIFY(services::ShareDialog::showDialog(view->shareLink(), [] {}, QString()));
+        QVERIFY(services::ShareDialog::showDialog(
+            view->shareLink(), [] {}, QString()));
     } else {
         view->nextTutorialsGroup()->setVisible(true);
         view->nextTutorialsGroup()->raise();

@@ -25,6 +25,7 @@
 
 #include <zlib.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace testsupport {
@@ -145,6 +146,52 @@ public:
     static QByteArray amf3(const Value& loadArr)
     {
         return platform::amf3::Writer::encode(loadArr).value();
+    }
+
+    // The recording bytes of one "DRAW" use of count points at (0, 0), written as the site
+    // writes them: the point traits once, then referred to. Made byte by byte, so that counts
+    // far past what a value tree could hold cost only their bytes (8 a point).
+    static QByteArray pointsRecording(std::uint32_t count)
+    {
+        const auto u29 = [](std::uint32_t v) {
+            QByteArray out;
+            if (v < 0x80) {
+                out += char(v);
+            } else if (v < 0x4000) {
+                out += char(0x80 | (v >> 7));
+                out += char(v & 0x7f);
+            } else if (v < 0x200000) {
+                out += char(0x80 | (v >> 14));
+                out += char(0x80 | ((v >> 7) & 0x7f));
+                out += char(v & 0x7f);
+            } else {
+                out += char(0x80 | (v >> 22));
+                out += char(0x80 | ((v >> 15) & 0x7f));
+                out += char(0x80 | ((v >> 8) & 0x7f));
+                out += char(v & 0xff);
+            }
+            return out;
+        };
+        const auto raw = [](const char* bytes, qsizetype size) { return QByteArray(bytes, size); };
+        // Ten slots: id, slot 1, no step ends, one tool (an anonymous dynamic object named
+        // DRAW), one item list.
+        QByteArray bytes = raw("\x09\x15\x01\x04\x01\x01\x09\x01\x01", 9);
+        bytes += raw("\x09\x03\x01\x0a\x0b\x01\x09", 7) + "name";
+        bytes += raw("\x06\x09", 2) + "DRAW" + raw("\x01", 1);
+        bytes += raw("\x09\x03\x01\x09", 4) + u29(count << 1 | 1) + raw("\x01", 1);
+        bytes.reserve(bytes.size() + qsizetype(count) * 8 + 64);
+        if (count > 0) {
+            // The first point brings its traits (time, x, y); the others refer to them as
+            // traits 1 (the tool's are 0).
+            bytes += raw("\x0a\x33\x01\x09", 4) + "time" + raw("\x03", 1) + "x" + raw("\x03", 1) +
+                     "y" + raw("\x04\x00\x04\x00\x04\x00", 6);
+        }
+        for (std::uint32_t i = 1; i < count; ++i) {
+            bytes += raw("\x0a\x05\x04\x00\x04\x00\x04\x00", 8);
+        }
+        // Start time 0, slots 6 and 7, a 100 × 100 canvas.
+        bytes += raw("\x09\x03\x01\x04\x00\x01\x01\x04\x64\x04\x64", 11);
+        return bytes;
     }
 
     static QByteArray compress(const QByteArray& bytes, int level = 6)
