@@ -1,5 +1,8 @@
 #include "player/StepsItemRenderer.h"
 
+#include "shell/AppLook.h"
+#include "shell/Palette.h"
+
 #include <QPainter>
 #include <QVariantMap>
 
@@ -19,17 +22,20 @@ QSize StepsItemRenderer::sizeHint() const
 
 void StepsItemRenderer::paintEvent(QPaintEvent*)
 {
+    // A number chip, white or, for the selected step, the app's yellow; a soft shadow lifts it
+    // off the drawing beneath.
+    using shell::Palette;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(3, 3, -3, -3);
-    p.setPen(QPen(QColor(90, 100, 110), 1));
-    p.setBrush(isSelected() ? QColor(255, 196, 64) : QColor(236, 240, 243));
-    p.drawRoundedRect(box, 6, 6);
-    QFont font = p.font();
-    font.setBold(true);
-    font.setPixelSize(16);
-    p.setFont(font);
-    p.setPen(QColor(40, 40, 40));
+    const QRectF box = QRectF(rect()).adjusted(4, 3, -4, -5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 45));
+    p.drawRoundedRect(box.translated(0, 2), 10, 10);
+    p.setPen(QPen(isSelected() ? Palette::sunDark : Palette::line, 1.5));
+    p.setBrush(isSelected() ? Palette::sun : Palette::paper);
+    p.drawRoundedRect(box, 10, 10);
+    p.setFont(shell::AppLook::font(18, true));
+    p.setPen(isSelected() ? Palette::ink : Palette::primary);
     p.drawText(box, Qt::AlignCenter, label());
 }
 

@@ -186,6 +186,32 @@ void Tutorial::deactivate()
     m_swipeTimer.stop();
 }
 
+void Tutorial::resizeArea(double width, double height)
+{
+    if (width <= 0 || height <= 0 || (width == rootBaseWidth && height == rootBaseHeight)) {
+        return;
+    }
+    rootBaseWidth = width;
+    rootBaseHeight = height;
+    m_view->setSize(rootBaseWidth, rootBaseHeight);
+    if (canvasWidth <= 0 || canvasHeight <= 0) {
+        return;
+    }
+    scaleBase(canvasWidth, canvasHeight);
+    if (m_scr->numChildren() > 0) {
+        m_scr->setScale(m_base->scaleX(), m_base->scaleY());
+        m_scr->setPosition(m_base->x(), m_base->y());
+    }
+    drawStepMarkers();
+    emit viewChanged();
+}
+
+QRectF Tutorial::canvasRect() const
+{
+    return {m_base->x(), m_base->y(), m_base->width() * m_base->scaleX(),
+            m_base->height() * m_base->scaleY()};
+}
+
 void Tutorial::scaleBase(double w, double h)
 {
     // An area not yet measured counts as the canvas's own size.
@@ -888,14 +914,27 @@ void Tutorial::updatePoint()
         stepEnd = std::min(stepEnd, endTime);
     }
     arrPoint.erase(std::unique(arrPoint.begin(), arrPoint.end()), arrPoint.end());
-    m_dragScrollSprite->removeChildren();
     m_steps.clear();
-    const double reach = rootBaseWidth - (types == MODE_EDIT ? 240 : 140);
     for (int i = 0; i < static_cast<int>(arrPoint.size()); ++i) {
         m_steps.append(QVariantMap{{QStringLiteral("index"), i},
                                    {QStringLiteral("label"), QString::number(i + 1)},
                                    {QStringLiteral("id"), QString::number(i)},
                                    {QStringLiteral("name"), QStringLiteral("btn%1").arg(i)}});
+    }
+    drawStepMarkers();
+    // lastNum lives as long as the player; the new list shows that row selected.
+    const int rows = static_cast<int>(m_steps.size());
+    m_selectedRow = (lastNum && rows > 0) ? std::min(*lastNum, rows - 1) : -1;
+    emit stepsChanged();
+    curPoint = lastStepEndAtOrBelow(curTime) + 1;
+    inputPointButton(curPoint);
+}
+
+void Tutorial::drawStepMarkers()
+{
+    m_dragScrollSprite->removeChildren();
+    const double reach = rootBaseWidth - (types == MODE_EDIT ? 240 : 140);
+    for (int i = 0; i < static_cast<int>(arrPoint.size()); ++i) {
         auto marker = std::make_shared<Shape>();
         auto& g = marker->graphics();
         const double x = (endTime > 0 ? reach / endTime * arrPoint[i] : 0) + 4;
@@ -911,12 +950,6 @@ void Tutorial::updatePoint()
         g.endFill();
         m_dragScrollSprite->addChild(marker);
     }
-    // lastNum lives as long as the player; the new list shows that row selected.
-    const int rows = static_cast<int>(m_steps.size());
-    m_selectedRow = (lastNum && rows > 0) ? std::min(*lastNum, rows - 1) : -1;
-    emit stepsChanged();
-    curPoint = lastStepEndAtOrBelow(curTime) + 1;
-    inputPointButton(curPoint);
 }
 
 void Tutorial::correctScroll()

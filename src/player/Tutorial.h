@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -93,6 +94,10 @@ public:
                  std::vector<drawing::ToolItems> arrDraw, std::vector<double> arrTimeTool,
                  std::vector<double> arrPoint, const QString& types, const QString& fileType);
     void showControls(bool show = true);
+    // The area took another size (the window was resized): the canvas is scaled and centred
+    // in it again by the same rule, the snapshot and the cursor follow, and the step markers
+    // move with the track. Nothing else of the run changes.
+    void resizeArea(double width, double height);
     // Switches the screen's busy indicator (kept here too when no screen holds the player).
     void showBusyIndicator(bool show = true);
     // The screen leaves: the current run stops and nothing of it goes on.
@@ -122,6 +127,8 @@ public:
     platform::display::Container& holst2() { return *m_holst2; }
     platform::display::Container& scr() { return *m_scr; }
     const platform::display::Container& dragScrollSprite() const { return *m_dragScrollSprite; }
+    // Where the scaled canvas lies in the area (empty before the first recording).
+    QRectF canvasRect() const;
     // The canvas area as the user sees it now (rootBaseWidth × rootBaseHeight).
     QImage renderView() const;
     // The two layers at the recording's own size and scale 1, snapshot and cursor excluded.
@@ -203,6 +210,7 @@ private:
     // Controls.
     void inputPointButton(int n);
     void updatePoint();
+    void drawStepMarkers();
     void correctScroll();
     void correctToolVisible(double x, double y);
     void releaseSnapshot();

@@ -3,6 +3,8 @@
 #include "catalogue/Output.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/ui/PressFeedback.h"
+#include "shell/AppLook.h"
+#include "shell/Palette.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -17,11 +19,14 @@ TutorialPreviewImage::TutorialPreviewImage(QWidget* parent)
       m_loader(new platform::net::ImageLoader(this))
 {
     setFixedSize(WIDTH, HEIGHT);
-    m_tutorialImage->setGeometry(2, 2, WIDTH - 4, HEIGHT - 4);
+    m_tutorialImage->setGeometry(3, 3, WIDTH - 6, HEIGHT - 6);
     m_tutorialImage->setAlignment(Qt::AlignCenter);
     m_tutorialImage->setTextFormat(Qt::PlainText);
     m_tutorialImage->setWordWrap(true);
-    m_tutorialImage->setStyleSheet(QStringLiteral("background: #f4f1ea; color: #555;"));
+    m_tutorialImage->setFont(shell::AppLook::font(shell::AppLook::SMALL_SIZE, true));
+    m_tutorialImage->setStyleSheet(
+        QStringLiteral("background: %1; color: %2; padding: 4px;")
+            .arg(shell::Palette::desk.name(), shell::Palette::ink.name()));
     m_tutorialImage->installEventFilter(this);
     platform::ui::PressFeedback::attach(m_tutorialImage);
     connect(m_loader, &platform::net::ImageLoader::loaded, this, [this](const QImage& image) {
@@ -72,10 +77,12 @@ void TutorialPreviewImage::tutorialImage_clickHandler()
 
 void TutorialPreviewImage::paintEvent(QPaintEvent*)
 {
+    // A frame around the thumbnail, as a print pinned on the card.
     QPainter painter(this);
-    painter.setPen(QPen(QColor(0xff, 0xff, 0xff), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(1, 1, -1, -1));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(shell::Palette::line, 1));
+    painter.setBrush(shell::Palette::paper);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
 }
 
 bool TutorialPreviewImage::eventFilter(QObject* watched, QEvent* event)

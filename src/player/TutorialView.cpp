@@ -26,13 +26,21 @@
 #include "platform/net/ImageLoader.h"
 #include "platform/net/ReplyLimits.h"
 #include "platform/timing/Scheduler.h"
+#include "platform/ui/ActionBar.h"
 #include "platform/ui/BusyIndicator.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/PressFeedback.h"
 #include "platform/ui/ViewNavigator.h"
 #include "shell/AlertDialog.h"
+#include "shell/AppLook.h"
 #include "shell/Config.h"
 #include "shell/Constants.h"
+#include "shell/CustomActionBarSkin.h"
+#include "shell/CustomActionButtonSkin.h"
 #include "shell/Events.h"
+#include "shell/OptionButtonSkin.h"
+#include "shell/Palette.h"
+#include "shell/SkinPictures.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -56,8 +64,8 @@ using platform::timing::Scheduler;
 
 namespace {
 
-constexpr int TOP_BAR_HEIGHT = 48;
-constexpr int BUTTON_SIZE = 40;
+constexpr int BAR_ICON = 28;
+constexpr int STAR_SIZE = 18;
 constexpr int FINGER_Y_OFFSET = 150;
 // One frame of the display, at 60 Hz.
 constexpr double FRAME_MS = 1000.0 / 60;
@@ -75,16 +83,22 @@ platform::device::Analytics* availableAnalytics()
     return analytics.isAvailable() ? &analytics : nullptr;
 }
 
-QPushButton* makeButton(const QString& label, const QString& tip, QWidget* parent)
+QIcon barIcon(const QString& name)
 {
-    auto* button = new QPushButton(label, parent);
+    const platform::ui::SkinPicture picture = shell::SkinPictures::picture(name);
+    return QIcon(QPixmap::fromImage(picture.image()));
+}
+
+// An icon button of the screen's bar; the tip names it for those who cannot see the icon.
+platform::ui::Button* makeBarButton(const QString& icon, const QString& tip, QWidget* parent)
+{
+    auto* button = new platform::ui::Button(parent);
+    button->setSkin(std::make_unique<shell::CustomActionButtonSkin>());
+    button->setIcon(barIcon(icon));
+    button->setIconSize(QSize(BAR_ICON, BAR_ICON));
     button->setToolTip(tip);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setFixedHeight(BUTTON_SIZE);
-    button->setMinimumWidth(BUTTON_SIZE);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: rgba(255,255,255,230); color: #333; border: none;"
-                       " border-radius: 8px; padding: 0 10px; font-size: 15px; }"));
+    button->setAccessibleName(tip);
+    button->setFixedSize(platform::ui::Button::MIN_HIT, platform::ui::Button::MIN_HIT);
     platform::ui::PressFeedback::attach(button);
     return button;
 }
@@ -122,6 +136,14 @@ TutorialView::TutorialView(QWidget* parent) : View(parent)
     connect(m_playlistService, &platform::net::HttpRequest::fault, this,
             &TutorialView::playlistFault);
 
+    // The application's logo and favourites button belong to the catalogue: gone as soon as
+    // this screen starts to slide in, not only once it is active.
+    connect(this, &View::addedToNavigator, this, [] {
+        if (auto* application = TutorialApplication::instance()) {
+            application->setLogoImageVisible(false);
+            application->setFavImageVisible(false);
+        }
+    });
     connect(this, &View::addedToStage, this, &TutorialView::addedToStageHandler);
     connect(this, &View::viewActivate, this, &TutorialView::viewActivateHandler);
     connect(this, &View::viewDeactivate, this, &TutorialView::viewDeactivateHandler);
@@ -145,35 +167,44 @@ void TutorialView::buildLayout()
     connect(m_tutorial, &Tutorial::tutorialEvent, this, &TutorialView::tutorialEventHandler);
     connect(m_tutorial, &Tutorial::playListEvent, this, &TutorialView::goPlayList);
 
-    m_topBar = new QWidget(area);
+    // The screen's bar, dressed like every bar of the app: back at the left, the title in the
+    // middle (cut short when long), favourite, share and hide at the right.
+    auto* bar = new platform::ui::ActionBar(area);
+    bar->setSkin(std::make_unique<shell::CustomActionBarSkin>());
+    bar->setFont(shell::AppLook::font(shell::AppLook::TITLE_SIZE, true));
+    m_topBar = bar;
     m_topBar->setObjectName(QStringLiteral("topBar"));
-    m_topBar->setAttribute(Qt::WA_StyledBackground);
-    m_topBar->setStyleSheet(QStringLiteral(
-        "#topBar { background: rgba(0,0,0,90); border-bottom-right-radius: 10px; }"));
-    auto* bar = new QHBoxLayout(m_topBar);
-    bar->setContentsMargins(6, 4, 6, 4);
-    m_backButton = makeButton(QStringLiteral("\u2039 Back"), QStringLiteral("Back"), m_topBar);
-    m_titleLabel = new QLabel(m_topBar);
-    m_titleLabel->setTextFormat(Qt::PlainText);
-    m_titleLabel->setStyleSheet(QStringLiteral("color: white; font-size: 18px;"));
-    m_titleLabel->setAlignment(Qt::AlignCenter);
-    m_favoritedImage = new QLabel(QStringLiteral("\u2605"), m_topBar);
-    m_favoritedImage->setStyleSheet(QStringLiteral("color: #ffcc33; font-size: 22px;"));
-    m_favoritedImage->setToolTip(QStringLiteral("In your favorites"));
+    m_titleLabel = bar->titleLabel();
+    m_backButton = makeBarButton(ICON_BACK, QStringLiteral("Back"), nullptr);
+    bar->setNavigationContent(m_backButton);
+    auto* actions = new QWidget;
+    auto* actionRow = new QHBoxLayout(actions);
+    actionRow->setContentsMargins(0, 0, 0, 0);
+    actionRow->setSpacing(2);
+    m_favoriteButton = makeBarButton(ICON_FAVORITE_OFF, FAVORITES_UNFAVORITE_TEXT, actions);
+    m_shareButton = makeBarButton(ICON_SHARE, QStringLiteral("Share"), actions);
+    m_hideButton = makeBarButton(ICON_HIDE, QStringLiteral("Hide the controls"), actions);
+    actionRow->addWidget(m_favoriteButton);
+    actionRow->addWidget(m_shareButton);
+    actionRow->addWidget(m_hideButton);
+    bar->setActionContent(actions);
+    // The favourites hint follows the favourite button as the bar lays its groups out.
+    bar->actionGroup()->installEventFilter(this);
+    // The mark sits on the favourite button's corner, so that showing it moves nothing.
+    auto* star = new QLabel(m_favoriteButton);
+    star->setPixmap(QPixmap::fromImage(shell::SkinPictures::picture(FAVORITED_STAR).image()));
+    star->setGeometry(platform::ui::Button::MIN_HIT - STAR_SIZE - 1, 1, STAR_SIZE, STAR_SIZE);
+    star->setAttribute(Qt::WA_TransparentForMouseEvents);
+    star->setToolTip(QStringLiteral("In your favorites"));
+    m_favoritedImage = star;
     m_favoritedImage->setVisible(false);
-    m_favoriteButton =
-        makeButton(QStringLiteral("\u2661 Favorite"), FAVORITES_UNFAVORITE_TEXT, m_topBar);
-    m_shareButton = makeButton(QStringLiteral("Share"), QStringLiteral("Share"), m_topBar);
-    m_hideButton =
-        makeButton(QStringLiteral("Hide"), QStringLiteral("Hide the controls"), m_topBar);
-    bar->addWidget(m_backButton);
-    bar->addWidget(m_titleLabel, 1);
-    bar->addWidget(m_favoritedImage);
-    bar->addWidget(m_favoriteButton);
-    bar->addWidget(m_shareButton);
-    bar->addWidget(m_hideButton);
 
-    auto* show = makeButton(QStringLiteral("Show"), QStringLiteral("Show the controls"), area);
+    auto* show = new platform::ui::Button(QStringLiteral("Show"), area);
+    show->setSkin(std::make_unique<shell::OptionButtonSkin>());
+    show->setFont(shell::AppLook::font(shell::AppLook::BODY_SIZE, true));
+    show->setToolTip(QStringLiteral("Show the controls"));
+    show->resize(show->sizeHint());
+    platform::ui::PressFeedback::attach(show);
     m_showButton = show;
     m_showButton->setVisible(false);
 
@@ -184,6 +215,7 @@ void TutorialView::buildLayout()
     connect(show, &QPushButton::clicked, this, [this] { showControls(true); });
 
     m_busyIndicator = new platform::ui::BusyIndicator(area);
+    m_busyIndicator->setColor(shell::Palette::primary);
     m_busyIndicator->setVisible(false);
 
     m_fingerImage = new QLabel(area);
@@ -194,33 +226,49 @@ void TutorialView::buildLayout()
         new QLabel(QStringLiteral("Tap here to add this tutorial\nto your favorites"), area);
     static_cast<QLabel*>(m_balloonGroup)->setTextFormat(Qt::PlainText);
     static_cast<QLabel*>(m_balloonGroup)->setAlignment(Qt::AlignCenter);
-    m_balloonGroup->setStyleSheet(QStringLiteral(
-        "background: #fffbe6; color: #333; border: 2px solid #e0b400; border-radius: 12px;"
-        " padding: 8px; font-size: 15px;"));
+    m_balloonGroup->setFont(shell::AppLook::font(shell::AppLook::BODY_SIZE, true));
+    m_balloonGroup->setStyleSheet(
+        QStringLiteral("background: #ffe9a8; color: %1; border: 2px solid %2; border-radius: 14px;"
+                       " padding: 8px 12px;")
+            .arg(shell::Palette::ink.name(), shell::Palette::sunDark.name()));
     m_balloonGroup->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_balloonGroup->setVisible(false);
 
     m_nextTutorialsGroup = new QWidget(area);
     m_nextTutorialsGroup->setObjectName(QStringLiteral("nextTutorialsGroup"));
     m_nextTutorialsGroup->setAttribute(Qt::WA_StyledBackground);
+    // A cover over the drawing, and on it a card with a heading and the two rows.
     m_nextTutorialsGroup->setStyleSheet(
-        QStringLiteral("#nextTutorialsGroup { background: rgba(0,0,0,150); }"));
-    auto* rows = new QVBoxLayout(m_nextTutorialsGroup);
-    rows->addStretch(1);
-    auto* heading = new QLabel(QStringLiteral("Draw something next"), m_nextTutorialsGroup);
-    heading->setStyleSheet(QStringLiteral("color: white; font-size: 20px;"));
+        QStringLiteral("#nextTutorialsGroup { background: rgba(27, 36, 51, 150); }"
+                       " #nextTutorialsCard { background: %1; border-radius: 18px; }")
+            .arg(shell::Palette::paper.name()));
+    auto* cover = new QVBoxLayout(m_nextTutorialsGroup);
+    cover->addStretch(1);
+    auto* card = new QWidget(m_nextTutorialsGroup);
+    card->setObjectName(QStringLiteral("nextTutorialsCard"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    // A tap on the card closes the group as a tap beside it does.
+    card->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    cover->addWidget(card, 0, Qt::AlignHCenter);
+    cover->addStretch(1);
+    auto* rows = new QVBoxLayout(card);
+    rows->setContentsMargins(16, 12, 16, 16);
+    rows->setSpacing(10);
+    auto* heading = new QLabel(QStringLiteral("Draw something next"), card);
+    heading->setFont(shell::AppLook::font(shell::AppLook::TITLE_SIZE, true));
+    heading->setStyleSheet(QStringLiteral("color: %1;").arg(shell::Palette::ink.name()));
     heading->setAlignment(Qt::AlignCenter);
     rows->addWidget(heading);
-    m_nextTutorialsFirstLine = new QWidget(m_nextTutorialsGroup);
-    m_nextTutorialsSecondLine = new QWidget(m_nextTutorialsGroup);
+    m_nextTutorialsFirstLine = new QWidget(card);
+    m_nextTutorialsSecondLine = new QWidget(card);
     for (QWidget* line : {m_nextTutorialsFirstLine, m_nextTutorialsSecondLine}) {
         auto* lineLayout = new QHBoxLayout(line);
-        lineLayout->setSpacing(16);
+        lineLayout->setContentsMargins(0, 0, 0, 0);
+        lineLayout->setSpacing(12);
         lineLayout->addStretch(1);
         lineLayout->addStretch(1);
         rows->addWidget(line);
     }
-    rows->addStretch(1);
     m_nextTutorialsGroup->installEventFilter(this);
     m_nextTutorialsGroup->setVisible(false);
 
@@ -236,6 +284,11 @@ void TutorialView::buildLayout()
     layoutChildren();
 }
 
+QWidget* TutorialView::topBar() const
+{
+    return m_topBar;
+}
+
 void TutorialView::resizeEvent(QResizeEvent* event)
 {
     View::resizeEvent(event);
@@ -245,22 +298,16 @@ void TutorialView::resizeEvent(QResizeEvent* event)
 void TutorialView::layoutChildren()
 {
     const QRect area = content()->rect();
-    if (m_tutorial) {
-        makeCorrectionToTutorialSize();
-    } else {
-        m_tutorialWidget->setGeometry(area);
-    }
-    // The bar leaves the player's step list on the right free.
-    const int barWidth = std::max(0, area.width() - TutorialWidget::LIST_WIDTH - 8);
-    m_topBar->setGeometry(0, 0, barWidth, TOP_BAR_HEIGHT);
-    m_showButton->adjustSize();
-    m_showButton->move(std::max(0, barWidth - m_showButton->width() - 6), 4);
+    makeCorrectionToTutorialSize();
+    // The bar over the whole width; the player's step list starts below it.
+    const int barHeight = std::max(shell::AppLook::BAR_HEIGHT, m_topBar->sizeHint().height());
+    m_topBar->setGeometry(0, 0, area.width(), barHeight);
+    m_tutorialWidget->setReservedTop(barHeight);
+    m_showButton->move(std::max(0, area.width() - m_showButton->width() - 8), 4);
     const QSize busy = m_busyIndicator->sizeHint();
     m_busyIndicator->setGeometry((area.width() - busy.width()) / 2,
                                  (area.height() - busy.height()) / 2, busy.width(), busy.height());
-    m_balloonGroup->adjustSize();
-    m_balloonGroup->move(std::max(0, area.width() - m_balloonGroup->width() - 120),
-                         TOP_BAR_HEIGHT + 6);
+    placeBalloon();
     m_nextTutorialsGroup->setGeometry(area);
     m_fingerImage->raise();
     m_balloonGroup->raise();
@@ -268,17 +315,34 @@ void TutorialView::layoutChildren()
     m_busyIndicator->raise();
 }
 
+void TutorialView::placeBalloon()
+{
+    // The favourites hint under the favourite button, kept inside the screen and clear of the
+    // step list.
+    m_balloonGroup->adjustSize();
+    const QPoint favorite =
+        m_favoriteButton->mapTo(content(), QPoint(m_favoriteButton->width() / 2, 0));
+    const int right =
+        std::max(4, content()->width() - TutorialWidget::LIST_WIDTH - 12 - m_balloonGroup->width());
+    m_balloonGroup->move(std::clamp(favorite.x() - m_balloonGroup->width() / 2, 4, right),
+                         m_topBar->height() + 6);
+}
+
 void TutorialView::makeCorrectionToTutorialSize()
 {
     m_tutorialWidget->setGeometry(content()->rect());
     if (m_tutorial) {
-        m_tutorial->rootBaseWidth = content()->width();
-        m_tutorial->rootBaseHeight = content()->height();
+        // The drawing is fitted and centred again for the area's new size.
+        m_tutorial->resizeArea(content()->width(), content()->height());
     }
 }
 
 bool TutorialView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_topBar && watched == m_topBar->actionGroup() &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        placeBalloon();
+    }
     if (watched == m_nextTutorialsGroup && event->type() == QEvent::MouseButtonPress) {
         return true; // the group takes the tap so that its release comes back here
     }
@@ -340,7 +404,7 @@ void TutorialView::viewActivateHandler()
         m_tutorialObj = std::make_shared<catalogue::Output>();
     }
     setTitle(text(m_tutorialObj->title()));
-    m_titleLabel->setText(text(m_tutorialObj->title()));
+    m_topBar->setTitle(text(m_tutorialObj->title()));
 
     if (data.value(IS_SHOWING_FAVORITES).toBool()) {
         loadSavedTutorial();
@@ -678,9 +742,18 @@ void TutorialView::saveThumbnailData()
 // ---------------------------------------------------------------------------------------------
 // Favourites
 
+void TutorialView::showFavorited(bool favorited)
+{
+    // The mark, and the heart filled or not, say whether the tutorial is a favourite.
+    m_favoritedImage->setVisible(favorited);
+    m_favoriteButton->setIcon(barIcon(favorited ? ICON_FAVORITE_ON : ICON_FAVORITE_OFF));
+    m_favoriteButton->setAccessibleDescription(favorited ? QStringLiteral("In your favorites")
+                                                         : QStringLiteral("Not in your favorites"));
+}
+
 void TutorialView::checkFavorited()
 {
-    m_favoritedImage->setVisible(false);
+    showFavorited(false);
     m_isFavorited = false;
     const auto& favorites = browse::FavoritesManager::getInstance().favorites();
     if (!favorites) {
@@ -689,7 +762,7 @@ void TutorialView::checkFavorited()
     const auto videoId = m_tutorialObj ? m_tutorialObj->video_id() : std::nullopt;
     for (const auto& record : *favorites) {
         if (record && record->video_id() == videoId) {
-            m_favoritedImage->setVisible(true);
+            showFavorited(true);
             m_isFavorited = true;
             return;
         }
@@ -723,7 +796,7 @@ void TutorialView::onFavorite()
         return;
     }
     manager.removeFavorite(*m_tutorialObj);
-    m_favoritedImage->setVisible(false);
+    showFavorited(false);
     m_isFavorited = false;
     m_copyState = CopyState::Unknown;
 }

@@ -29,8 +29,9 @@ class HttpRequest;
 class ImageLoader;
 } // namespace platform::net
 namespace platform::ui {
+class ActionBar;
 class BusyIndicator;
-}
+} // namespace platform::ui
 
 namespace player {
 
@@ -95,6 +96,13 @@ public:
     static constexpr double FAVORITES_ANIMATION_MS = 3000;
     // A thumbnail made from the canvas when the tutorial's own could not be loaded.
     static constexpr int CANVAS_THUMBNAIL_WIDTH = 200;
+    // The bar's pictures.
+    static inline const QString ICON_BACK = QStringLiteral("icon_back");
+    static inline const QString ICON_FAVORITE_OFF = QStringLiteral("icon_favorite_off");
+    static inline const QString ICON_FAVORITE_ON = QStringLiteral("icon_favorite_on");
+    static inline const QString ICON_SHARE = QStringLiteral("icon_share");
+    static inline const QString ICON_HIDE = QStringLiteral("icon_hide");
+    static inline const QString FAVORITED_STAR = QStringLiteral("favorited_star");
 
     explicit TutorialView(QWidget* parent = nullptr);
     ~TutorialView() override;
@@ -140,7 +148,7 @@ public:
     const QString& currentStr() const { return m_currentStr; }
     const QStringList& arrBrush() const { return m_arrBrush; }
 
-    QWidget* topBar() const { return m_topBar; }
+    QWidget* topBar() const;
     QWidget* showButton() const { return m_showButton; }
     QPushButton* backButton() const { return m_backButton; }
     QPushButton* shareButton() const { return m_shareButton; }
@@ -178,6 +186,7 @@ protected:
 private:
     void buildLayout();
     void layoutChildren();
+    void placeBalloon();
     void addedToStageHandler();
     void waitForTheDisplay();
     void enterFullScreenLandscape();
@@ -188,6 +197,7 @@ private:
     void loadSavedTutorial();
     void makeCorrectionToTutorialSize();
     void checkFavorited();
+    void showFavorited(bool favorited);
     std::optional<browse::TutorialCopy> copyForFavorite() const;
     void saveTutorial();
     void completeFavoriteCopy();
@@ -273,7 +283,7 @@ private:
     int m_hintStep = 0;
     QString m_fingerSource;
 
-    QWidget* m_topBar = nullptr;
+    platform::ui::ActionBar* m_topBar = nullptr;
     QWidget* m_showButton = nullptr;
     QPushButton* m_backButton = nullptr;
     QPushButton* m_shareButton = nullptr;

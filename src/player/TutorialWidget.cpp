@@ -11,11 +11,17 @@
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/PressFeedback.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/SliderSkin.h"
 #include "platform/ui/SwipeGesture.h"
 #include "platform/ui/TapSwipeRecognizer.h"
+#include "shell/AppLook.h"
+#include "shell/CustomHSliderSkin.h"
+#include "shell/Palette.h"
+#include "shell/SkinPictures.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QVBoxLayout>
 #include <QPaintEvent>
 #include <QPainter>
@@ -43,7 +49,14 @@ protected:
     {
         QPainter painter(this);
         painter.setClipRegion(event->region());
-        painter.fillRect(event->rect(), Qt::white);
+        // The drawing's sheet of paper on the app's desk colour, wherever the controls lie.
+        using shell::Palette;
+        painter.fillRect(event->rect(), Palette::desk);
+        const QRectF sheet = m_tutorial.canvasRect();
+        if (!sheet.isEmpty()) {
+            painter.fillRect(sheet.adjusted(-1, -1, 1, 1), Palette::line);
+            painter.fillRect(sheet, Palette::paper);
+        }
         platform::display::render(painter, m_tutorial.view());
         m_tutorial.view().resetDirty();
     }
@@ -52,79 +65,103 @@ private:
     Tutorial& m_tutorial;
 };
 
-// The progress bar over the slider's track and the step markers above it.
-class ProgressStrip final : public QWidget {
+// The seek slider's look: the app's slider skin, and on its track, between the track and the
+// thumb, the progress bar (curScroll over baseScroll) and the step markers.
+class PlayerSliderSkin final : public platform::ui::SliderSkin {
 public:
-    ProgressStrip(Tutorial& tutorial, QWidget* parent) : QWidget(parent), m_tutorial(tutorial)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    double trackLeft = 0;
-    double trackWidth = 0;
+    explicit PlayerSliderSkin(const Tutorial& tutorial) : m_tutorial(tutorial) {}
 
-protected:
-    void paintEvent(QPaintEvent*) override
+    int trackPreferredHeight() const override { return m_skin.trackPreferredHeight(); }
+    void layout(const platform::ui::Slider& slider, QRect& track, QRect& thumb) const override
     {
-        QPainter p(this);
+        m_skin.layout(slider, track, thumb);
+        // Room at either end for the markers of the first and the last step.
+        track.setLeft(TutorialWidget::MARKER_ROOM);
+        track.setRight(slider.width() - TutorialWidget::MARKER_ROOM - 1);
+    }
+    void drawTrack(QPainter& p, const platform::ui::Slider& slider,
+                   const QRect& track) const override
+    {
+        m_skin.drawTrack(p, slider, track);
+        p.save();
         p.setRenderHint(QPainter::Antialiasing);
         const double h = Tutorial::CUR_SCROLL_HEIGHT;
-        const double top = (height() - h) / 2;
-        // The slider's track and the progress bar over it.
-        const QRectF baseScroll(trackLeft, top, trackWidth, h);
-        const QRectF curScroll(trackLeft, top, trackWidth * m_tutorial.progressFraction(), h);
-        p.fillRect(baseScroll, QColor(0, 0, 0, 60));
-        p.fillRect(curScroll, QColor(255, 170, 40));
-        p.translate(trackLeft - 4, top);
+        const double top = track.center().y() + 0.5 - h / 2;
+        const QRectF baseScroll(track.x(), top, track.width(), h);
+        const QRectF curScroll(track.x(), top, track.width() * m_tutorial.progressFraction(), h);
+        const qreal r = h / 2;
+        p.setPen(Qt::NoPen);
+        p.setBrush(shell::Palette::sun);
+        p.drawRoundedRect(curScroll.adjusted(1, 1, -1, -1), r - 1, r - 1);
+        Q_UNUSED(baseScroll);
+        // The markers are placed 4 to the right of their step's place along the track.
+        p.translate(track.x() - 4, top);
         platform::display::render(p, m_tutorial.dragScrollSprite());
+        p.restore();
     }
 
 private:
-    Tutorial& m_tutorial;
+    const Tutorial& m_tutorial;
+    shell::CustomHSliderSkin m_skin;
 };
 
 enum class Glyph { Back, Play, Pause, Forward };
 
-// One play bar button, drawn as a glyph in a disc.
+// One play bar button, drawn as a glyph in a disc: Play and Pause larger, in the app's sunny
+// yellow, Back and Forward white.
 class PlayBarButton final : public QAbstractButton {
 public:
     PlayBarButton(Glyph glyph, QWidget* parent) : QAbstractButton(parent), m_glyph(glyph)
     {
-        setFixedSize(36, 36);
+        const bool main = glyph == Glyph::Play || glyph == Glyph::Pause;
+        const int side = main ? TutorialWidget::MAIN_BUTTON : TutorialWidget::SIDE_BUTTON;
+        setFixedSize(side, side);
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        using shell::Palette;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        const bool main = m_glyph == Glyph::Play || m_glyph == Glyph::Pause;
+        const QRectF disc = QRectF(rect()).adjusted(2, 1, -2, -3);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(250, 250, 250));
-        p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-        p.setBrush(QColor(60, 60, 60));
-        const double c = width() / 2.0;
+        p.setBrush(QColor(0, 0, 0, 60));
+        p.drawEllipse(disc.translated(0, 2));
+        p.setBrush(main ? Palette::sun : Palette::paper);
+        p.setPen(QPen(main ? Palette::sunDark : Palette::line, 1.5));
+        p.drawEllipse(disc);
+        p.setPen(Qt::NoPen);
+        p.setBrush(main ? Palette::ink : Palette::primary);
+        const QPointF c = disc.center();
+        const double u = disc.width() / 40.0; // glyphs drawn for a 40-wide disc
         QPainterPath path;
         switch (m_glyph) {
         case Glyph::Play:
-            path.moveTo(c - 5, c - 8);
-            path.lineTo(c + 8, c);
-            path.lineTo(c - 5, c + 8);
+            path.moveTo(c + QPointF(-5 * u, -9 * u));
+            path.lineTo(c + QPointF(10 * u, 0));
+            path.lineTo(c + QPointF(-5 * u, 9 * u));
             break;
         case Glyph::Pause:
-            path.addRect(c - 7, c - 8, 5, 16);
-            path.addRect(c + 2, c - 8, 5, 16);
+            path.addRoundedRect(QRectF(c + QPointF(-8 * u, -9 * u), QSizeF(5.5 * u, 18 * u)), u, u);
+            path.addRoundedRect(QRectF(c + QPointF(2.5 * u, -9 * u), QSizeF(5.5 * u, 18 * u)), u,
+                                u);
             break;
         case Glyph::Back:
-            path.addRect(c - 8, c - 8, 3, 16);
-            path.moveTo(c + 7, c - 8);
-            path.lineTo(c - 4, c);
-            path.lineTo(c + 7, c + 8);
+            path.addRoundedRect(QRectF(c + QPointF(-9 * u, -8 * u), QSizeF(3.5 * u, 16 * u)), u, u);
+            path.moveTo(c + QPointF(8 * u, -8 * u));
+            path.lineTo(c + QPointF(-4 * u, 0));
+            path.lineTo(c + QPointF(8 * u, 8 * u));
             break;
         case Glyph::Forward:
-            path.addRect(c + 5, c - 8, 3, 16);
-            path.moveTo(c - 7, c - 8);
-            path.lineTo(c + 4, c);
-            path.lineTo(c - 7, c + 8);
+            path.addRoundedRect(QRectF(c + QPointF(5.5 * u, -8 * u), QSizeF(3.5 * u, 16 * u)), u,
+                                u);
+            path.moveTo(c + QPointF(-8 * u, -8 * u));
+            path.lineTo(c + QPointF(4 * u, 0));
+            path.lineTo(c + QPointF(-8 * u, 8 * u));
             break;
         }
         path.closeSubpath();
@@ -135,7 +172,7 @@ private:
     Glyph m_glyph;
 };
 
-// The play bar's background.
+// The play bar's background: the bars' blue, a little see-through over the drawing.
 class PlayBar final : public QWidget {
 public:
     using QWidget::QWidget;
@@ -143,9 +180,17 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        using shell::Palette;
         QPainter p(this);
-        const QColor playbarBg(30, 30, 30, 170);
+        QLinearGradient playbarBg(0, 0, 0, height());
+        QColor top = Palette::primaryLight;
+        QColor bottom = Palette::primaryDark;
+        top.setAlpha(235);
+        bottom.setAlpha(245);
+        playbarBg.setColorAt(0, top);
+        playbarBg.setColorAt(1, bottom);
         p.fillRect(rect(), playbarBg);
+        p.fillRect(QRect(0, 0, width(), 1), QColor(255, 255, 255, 70));
     }
 };
 
@@ -219,6 +264,11 @@ void TutorialWidget::build()
     m_stepsList->setItemRendererFactory(
         [](QWidget* parent) { return new StepsItemRenderer(parent); });
     m_stepsList->setRowHeight(StepsItemRenderer::ROW_HEIGHT);
+    // The chips float over the drawing: no column of the list's own behind them.
+    m_stepsList->setFrameShape(QFrame::NoFrame);
+    m_stepsList->viewport()->setAutoFillBackground(false);
+    m_stepsList->setAttribute(Qt::WA_TranslucentBackground);
+    m_stepsList->setStyleSheet(QStringLiteral("background: transparent;"));
     connect(m_stepsList, &platform::ui::List::itemTapped, this, [this](int, const QVariant& item) {
         m_tutorial->stepsList_clickHandler(
             item.toMap().value(QStringLiteral("id")).toString().toInt());
@@ -237,11 +287,12 @@ void TutorialWidget::build()
     connect(m_btnPause, &QAbstractButton::clicked, this, [this] { m_tutorial->goPause(); });
     connect(m_btnForward, &QAbstractButton::clicked, this, [this] { m_tutorial->clickForward(); });
     m_glow = new platform::ui::GlowEffect(m_btnPlay, this);
-    m_glow->setColor(QColor(255, 220, 120));
+    m_glow->setColor(shell::Palette::sun);
 
-    m_progressStrip = new ProgressStrip(*m_tutorial, m_bottomBar);
     m_dragScroll = new platform::ui::Slider(m_bottomBar);
-    m_dragScroll->setTrackMargins(0, 0);
+    m_dragScroll->setTrackMargins(MARKER_ROOM, MARKER_ROOM);
+    m_dragScroll->setThumbImages(shell::SkinPictures::picture(SLIDER_THUMB).image());
+    m_dragScroll->setSkin(std::make_unique<PlayerSliderSkin>(*m_tutorial));
     connect(m_dragScroll, &platform::ui::Slider::changed, this,
             [this](const platform::ui::SliderPointer& pointer) {
                 m_tutorial->goDragScroll(pointer.x, pointer.trackWidth);
@@ -276,28 +327,37 @@ void TutorialWidget::resizeEvent(QResizeEvent* event)
     layoutControls();
 }
 
+void TutorialWidget::setReservedTop(int height)
+{
+    m_reservedTop = std::max(0, height);
+    layoutControls();
+}
+
 void TutorialWidget::layoutControls()
 {
     const int w = width();
     const int h = height();
     m_canvas->setGeometry(rect());
-    m_baseList->setGeometry(w - LIST_WIDTH - 4, 8, LIST_WIDTH, std::max(0, h - BAR_HEIGHT - 16));
+    // The step list down the right, between the screen's own bar and the play bar.
+    const int listTop = m_reservedTop + 8;
+    m_baseList->setGeometry(w - LIST_WIDTH - 6, listTop, LIST_WIDTH,
+                            std::max(0, h - BAR_HEIGHT - 8 - listTop));
     m_stepsList->setGeometry(m_baseList->rect());
     m_bottomBar->setGeometry(0, h - BAR_HEIGHT, w, BAR_HEIGHT);
-    m_btnBack->move(5, 12);
-    m_btnPlay->move(45, 12);
-    m_btnPause->move(45, 12);
-    m_btnForward->move(85, 12);
-    // The track spans the width less 140, as the step markers are placed.
-    const int trackLeft = 125;
-    const int trackWidth = std::max(1, w - 140);
-    m_dragScroll->setGeometry(trackLeft, 28, trackWidth, 28);
-    m_progressStrip->setGeometry(0, 4, w, 22);
-    auto* strip = static_cast<ProgressStrip*>(m_progressStrip);
-    const QRect track = m_dragScroll->trackRect();
-    strip->trackLeft = trackLeft + track.x();
-    strip->trackWidth = track.width();
-    m_progressStrip->update();
+    // Two rows: the seek slider over the width less 140, as the step markers are placed, and
+    // under it Back, Play or Pause and Forward, centred.
+    const int trackLeft = TRACK_MARGIN;
+    const int trackWidth = std::max(1, w - 2 * TRACK_MARGIN);
+    m_dragScroll->setGeometry(trackLeft - MARKER_ROOM, 6, trackWidth + 2 * MARKER_ROOM,
+                              SLIDER_HEIGHT);
+    const int buttonsY = 6 + SLIDER_HEIGHT + 2;
+    const int centre = w / 2;
+    m_btnPlay->move(centre - MAIN_BUTTON / 2, buttonsY);
+    m_btnPause->move(centre - MAIN_BUTTON / 2, buttonsY);
+    const int sideY = buttonsY + (MAIN_BUTTON - SIDE_BUTTON) / 2;
+    m_btnBack->move(centre - MAIN_BUTTON / 2 - BUTTON_GAP - SIDE_BUTTON, sideY);
+    m_btnForward->move(centre + MAIN_BUTTON / 2 + BUTTON_GAP, sideY);
+    m_dragScroll->update();
 }
 
 void TutorialWidget::refreshControls()
@@ -309,7 +369,7 @@ void TutorialWidget::refreshControls()
     m_bottomBar->setVisible(t.controlsVisible());
     m_dragScroll->setMaximum(t.sliderMaximum());
     m_dragScroll->setValue(t.sliderValue());
-    m_progressStrip->update();
+    m_dragScroll->update();
 }
 
 void TutorialWidget::refreshSteps()
@@ -323,7 +383,7 @@ void TutorialWidget::refreshSteps()
     }
     m_stepsList->setItems(m_tutorial->steps());
     m_stepsList->setSelectedIndex(m_tutorial->selectedStepRow());
-    m_progressStrip->update();
+    m_dragScroll->update();
 }
 
 void TutorialWidget::showBaseLoadering(bool shown)

@@ -56,8 +56,22 @@ public:
     const QList<SegDel*>& segDels() const { return m_segDels; }
     QWidget* baseLoaderingPanel() const { return m_baseLoaderingPanel; }
 
-    static constexpr int BAR_HEIGHT = 60;
+    static constexpr int BAR_HEIGHT = 92;
     static constexpr int LIST_WIDTH = 60;
+    // The seek slider leaves this much at either side (the step markers span the width
+    // less 140).
+    static constexpr int TRACK_MARGIN = 70;
+    static constexpr int SLIDER_HEIGHT = 30;
+    // The slider reaches this far past either end of its track, where the step markers of the
+    // first and the last step overhang it.
+    static constexpr int MARKER_ROOM = 6;
+    static constexpr int MAIN_BUTTON = 52;
+    static constexpr int SIDE_BUTTON = 44;
+    static constexpr int BUTTON_GAP = 24;
+    static inline const QString SLIDER_THUMB = QStringLiteral("slider_thumb");
+
+    // The screen's own bar covers this much of the top: the step list starts below it.
+    void setReservedTop(int height);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -74,7 +88,6 @@ private:
     QWidget* m_baseList = nullptr;
     platform::ui::List* m_stepsList = nullptr;
     QWidget* m_bottomBar = nullptr;
-    QWidget* m_progressStrip = nullptr;
     QAbstractButton* m_btnBack = nullptr;
     QAbstractButton* m_btnPlay = nullptr;
     QAbstractButton* m_btnPause = nullptr;
@@ -85,6 +98,7 @@ private:
     AlertMax30* m_alertMax30 = nullptr;
     QList<SegDel*> m_segDels;
     QWidget* m_baseLoaderingPanel = nullptr;
+    int m_reservedTop = 0;
 };
 
 } // namespace player

@@ -262,16 +262,21 @@ void TstTutorialWidget::stepMarkersShowOnThePlayBar()
     const auto& sprite = m_widget->tutorial().dragScrollSprite();
     QCOMPARE(sprite.numChildren(), 3);
     for (int i = 0; i < sprite.numChildren(); ++i) {
-        // A marker is a pale disc with a dark outline, in the strip above the slider, drawn 4
-        // pixels left of its place along the track.
+        // A marker is a pale disc with a dark outline on the slider's track, drawn 4 pixels left
+        // of its place along the track.
         const double centre = sprite.getChildAt(i)->boundsInParent().center().x();
         const int x = int(std::lround(trackLeft - 4 + centre));
         bool pale = false;
         bool dark = false;
-        for (int y = bar->y(); y < bar->y() + slider->y(); ++y) {
+        const QRect track = slider->trackRect().translated(slider->pos() + bar->pos());
+        const QRect thumb = slider->thumbRect().translated(slider->pos() + bar->pos());
+        if (x >= thumb.left() && x <= thumb.right()) {
+            continue; // the thumb lies over its track, markers included
+        }
+        for (int y = track.top(); y <= track.bottom(); ++y) {
             const QColor c = window.pixelColor(x, y);
             pale |= c.red() > 225 && c.green() > 225 && c.blue() > 225;
-            dark |= c.lightness() < 90; // the bar itself is lighter
+            dark |= c.lightness() < 90; // the track itself is lighter
         }
         QVERIFY2(pale && dark, qPrintable(QStringLiteral("no marker %1 at x %2").arg(i).arg(x)));
     }
