@@ -4,8 +4,12 @@
 #include "device/SocialNetworkClient.h"
 #include "platform/device/Runtime.h"
 #include "platform/ui/TapGroup.h"
+#include "shell/AppLook.h"
 #include "shell/Config.h"
 #include "shell/Dialogs.h"
+#include "shell/ListGroupBottom.h"
+#include "shell/ListGroupMiddle.h"
+#include "shell/ListGroupTop.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -31,12 +35,12 @@ const QString FACEBOOK_TEXT = QStringLiteral("Facebook");
 const QString MAIL_TEXT = QStringLiteral("Mail");
 const QString MESSAGE_TEXT = QStringLiteral("Message");
 
-constexpr int HEADER_HEIGHT = 48;
+constexpr int HEADER_HEIGHT = 52;
 constexpr int ROW_HEIGHT = 46;
 constexpr int ICON_SIZE = 30;
-constexpr int CANCEL_IMAGE_SIZE = 36;
-
-const QColor ROW_LINE{0xe3, 0xe7, 0xeb};
+constexpr int CANCEL_IMAGE_SIZE = 32;
+constexpr int CANCEL_HIT = 44;
+constexpr int MARGIN = 14;
 
 enum class Icon { Twitter, Facebook, Mail, Message };
 
@@ -98,7 +102,7 @@ QPixmap iconImage(Icon icon)
     return pixmap;
 }
 
-// The cancel button's image: a grey disc with a cross.
+// The cancel button's image: a cross in a light disc, on the header's blue.
 QPixmap cancelImage()
 {
     const qreal ratio = 2;
@@ -108,7 +112,7 @@ QPixmap cancelImage()
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0xd5, 0xdb, 0xe1));
+    painter.setBrush(QColor(255, 255, 255, 60));
     painter.drawEllipse(QRectF(1, 1, CANCEL_IMAGE_SIZE - 2, CANCEL_IMAGE_SIZE - 2));
     painter.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
     const qreal a = CANCEL_IMAGE_SIZE * 0.33;
@@ -118,12 +122,23 @@ QPixmap cancelImage()
     return pixmap;
 }
 
-QAbstractButton* makeRow(QWidget* parent, const QString& name, Icon icon, const QString& text)
+enum class RowPlace { Top, Middle, Bottom };
+
+QAbstractButton* makeRow(QWidget* parent, const QString& name, Icon icon, const QString& text,
+                         RowPlace place)
 {
     auto* row = new TapGroup(parent);
     row->setPressFeedbackOnParts(true);
     row->setObjectName(name);
     row->setFixedHeight(ROW_HEIGHT);
+    // The four rows form one grouped list: rounded at its ends, lines between the rows.
+    if (place == RowPlace::Top) {
+        new shell::ListGroupTop(row);
+    } else if (place == RowPlace::Middle) {
+        new shell::ListGroupMiddle(row);
+    } else {
+        new shell::ListGroupBottom(row);
+    }
     auto* iconLabel = new QLabel(row);
     iconLabel->setObjectName(name + QStringLiteral("Icon"));
     iconLabel->setPixmap(iconImage(icon));
@@ -136,7 +151,7 @@ QAbstractButton* makeRow(QWidget* parent, const QString& name, Icon icon, const 
     label->setStyleSheet(QStringLiteral("color: %1;").arg(Dialogs::TEXT_COLOUR.name()));
     row->passPointerThrough(label);
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(18, 0, 18, 0);
+    layout->setContentsMargins(14, 0, 14, 0);
     layout->setSpacing(14);
     layout->addWidget(iconLabel);
     layout->addWidget(label, 1);
@@ -163,25 +178,30 @@ ShareDialog::ShareDialog()
     m_done->setObjectName(QStringLiteral("done"));
     connect(m_done, &QPushButton::clicked, this, &ShareDialog::onDone);
 
-    listGroup = makeRow(this, QStringLiteral("listGroup"), Icon::Twitter, TWITTER_TEXT);
+    listGroup =
+        makeRow(this, QStringLiteral("listGroup"), Icon::Twitter, TWITTER_TEXT, RowPlace::Top);
     connect(listGroup, &QAbstractButton::clicked, this, &ShareDialog::onTwitterShare);
-    m_facebookRow = makeRow(this, QStringLiteral("facebookRow"), Icon::Facebook, FACEBOOK_TEXT);
+    m_facebookRow = makeRow(this, QStringLiteral("facebookRow"), Icon::Facebook, FACEBOOK_TEXT,
+                            RowPlace::Middle);
     connect(m_facebookRow, &QAbstractButton::clicked, this, &ShareDialog::onFacebookShare);
-    m_mailRow = makeRow(this, QStringLiteral("mailRow"), Icon::Mail, MAIL_TEXT);
+    m_mailRow = makeRow(this, QStringLiteral("mailRow"), Icon::Mail, MAIL_TEXT, RowPlace::Middle);
     connect(m_mailRow, &QAbstractButton::clicked, this, &ShareDialog::onEmailShare);
-    m_messageRow = makeRow(this, QStringLiteral("messageRow"), Icon::Message, MESSAGE_TEXT);
+    m_messageRow =
+        makeRow(this, QStringLiteral("messageRow"), Icon::Message, MESSAGE_TEXT, RowPlace::Bottom);
     connect(m_messageRow, &QAbstractButton::clicked, this, &ShareDialog::onMessageShare);
 
     auto* cancelGroup = new TapGroup(this);
     cancelGroup->setPressFeedbackOnParts(true);
     cancelButton = cancelGroup;
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    cancelButton->setFixedSize(CANCEL_IMAGE_SIZE, CANCEL_IMAGE_SIZE);
+    // A finger's room around the smaller image.
+    cancelButton->setFixedSize(CANCEL_HIT, CANCEL_HIT);
     cancelButton->setAccessibleName(CANCEL_TEXT);
     auto* image = new QLabel(cancelButton);
     image->setObjectName(QStringLiteral("cancelImage"));
     image->setPixmap(cancelImage());
-    image->setFixedSize(CANCEL_IMAGE_SIZE, CANCEL_IMAGE_SIZE);
+    image->setGeometry((CANCEL_HIT - CANCEL_IMAGE_SIZE) / 2, (CANCEL_HIT - CANCEL_IMAGE_SIZE) / 2,
+                       CANCEL_IMAGE_SIZE, CANCEL_IMAGE_SIZE);
     cancelGroup->passPointerThrough(image);
     connect(cancelButton, &QAbstractButton::clicked, this, &ShareDialog::onCancel);
 
@@ -189,30 +209,42 @@ ShareDialog::ShareDialog()
     header->setObjectName(QStringLiteral("headerLabel"));
     header->setTextFormat(Qt::PlainText);
     header->setAlignment(Qt::AlignCenter);
-    header->setFont(Dialogs::font(18, true));
+    header->setFont(Dialogs::font(shell::AppLook::TITLE_SIZE, true));
     header->setStyleSheet(QStringLiteral("color: white;"));
 
+    // The header: the title centred, the cancel cross at its right.
     auto* top = new QHBoxLayout;
-    top->setContentsMargins(8, 0, 8, 0);
-    top->addWidget(m_cancel);
+    top->setContentsMargins(MARGIN + CANCEL_HIT - 4, 0, 4, 0);
     top->addWidget(header, 1);
-    top->addWidget(m_done);
+    top->addWidget(cancelButton);
     auto* headerBox = new QWidget(this);
     headerBox->setObjectName(QStringLiteral("headerBox"));
     headerBox->setFixedHeight(HEADER_HEIGHT);
     headerBox->setLayout(top);
 
+    auto* rows = new QVBoxLayout;
+    rows->setContentsMargins(MARGIN, 0, MARGIN, 0);
+    rows->setSpacing(0);
+    for (QWidget* row : {static_cast<QWidget*>(listGroup), static_cast<QWidget*>(m_facebookRow),
+                         static_cast<QWidget*>(m_mailRow), static_cast<QWidget*>(m_messageRow)}) {
+        rows->addWidget(row);
+    }
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(MARGIN, 0, MARGIN, 0);
+    buttons->setSpacing(10);
+    buttons->addWidget(m_cancel, 1);
+    buttons->addWidget(m_done, 0);
+
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 12);
+    layout->setContentsMargins(0, 0, 0, MARGIN);
     layout->setSpacing(0);
     layout->addWidget(headerBox);
-    layout->addSpacing(6);
-    layout->addWidget(listGroup);
-    layout->addWidget(m_facebookRow);
-    layout->addWidget(m_mailRow);
-    layout->addWidget(m_messageRow);
+    layout->addSpacing(MARGIN);
+    layout->addLayout(rows);
     layout->addStretch(1);
-    layout->addWidget(cancelButton, 0, Qt::AlignHCenter);
+    layout->addSpacing(MARGIN);
+    layout->addLayout(buttons);
 }
 
 ShareDialog* ShareDialog::showDialog(const QString& shareMessage,
@@ -326,13 +358,6 @@ void ShareDialog::paintEvent(QPaintEvent*)
     QPainter painter(this);
     Dialogs::paintCard(painter, rect());
     Dialogs::paintHeaderBand(painter, rect(), HEADER_HEIGHT);
-    painter.setPen(QPen(ROW_LINE, 1));
-    for (const QWidget* row :
-         {static_cast<QWidget*>(listGroup), static_cast<QWidget*>(m_facebookRow),
-          static_cast<QWidget*>(m_mailRow)}) {
-        const int y = row->geometry().bottom();
-        painter.drawLine(18, y, width() - 18, y);
-    }
 }
 
 } // namespace services

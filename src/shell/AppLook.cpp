@@ -21,7 +21,9 @@ namespace {
 
 bool s_installed = false;
 
-void initResources()
+} // namespace
+
+void AppLook::initResources()
 {
     static const bool done = [] {
         initLookResources();
@@ -29,8 +31,6 @@ void initResources()
     }();
     Q_UNUSED(done);
 }
-
-} // namespace
 
 bool AppLook::registerFonts()
 {
@@ -75,6 +75,8 @@ void AppLook::install()
         Styles::setGlobal("textShadowColor", QColor(Palette::textShadow));
         Styles::setGlobal("textShadowAlpha", 0.6);
         Styles::setGlobal("chromeColor", QColor(Palette::paper));
+        Styles::setGlobal("modalTransparencyColor", QColor(Palette::cover.rgb()));
+        Styles::setGlobal("modalTransparency", 0.45);
         platform::ui::ActionBar::setDefaultSkinFactory(
             [] { return std::make_unique<CustomActionBarSkin>(); });
     }
@@ -89,6 +91,7 @@ void AppLook::install()
         palette.setColor(QPalette::PlaceholderText, Palette::inkSoft);
         palette.setColor(QPalette::Button, Palette::paper);
         palette.setColor(QPalette::ButtonText, Palette::primary);
+        palette.setColor(QPalette::Midlight, Palette::well);
         palette.setColor(QPalette::Mid, Palette::line);
         palette.setColor(QPalette::Dark, Palette::lineDark);
         palette.setColor(QPalette::Highlight, Palette::sun);

@@ -23,6 +23,8 @@ public:
     static constexpr int TITLE_SIZE = 20;
     static constexpr int SMALL_SIZE = 14;
 
+    // Makes the embedded pictures and faces readable (once); the skins call it.
+    static void initResources();
     // Makes the embedded faces known to the font database (once); true when they are.
     static bool registerFonts();
     static void install();

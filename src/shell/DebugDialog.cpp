@@ -3,6 +3,7 @@
 #include "shell/DebugHelper.h"
 #include "shell/Dialogs.h"
 #include "shell/ObservableText.h"
+#include "shell/Palette.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -45,9 +46,11 @@ DebugDialog::DebugDialog() : m_taText(new ObservableText(TA_TEXT, this))
     // Lines wrap at the area's width: only the vertical bar is ever needed.
     textArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     textArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    textArea->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #f4f6f8; color: %1;"
-                                           " border: 1px solid #d5dbe1; border-radius: 8px; }")
-                                .arg(Dialogs::TEXT_COLOUR.name()));
+    textArea->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { background: %1; color: %2;"
+                       " border: 1px solid %3; border-radius: 10px;"
+                       " padding: 4px; }")
+            .arg(Palette::well.name(), Dialogs::TEXT_COLOUR.name(), Palette::line.name()));
 
     // The debug dialog's buttons give no press feedback.
     m_clearButton = Dialogs::makeButton(CLEAR_TEXT, Dialogs::ButtonRole::Secondary, this);

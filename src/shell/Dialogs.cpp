@@ -1,6 +1,13 @@
 #include "shell/Dialogs.h"
 
-#include "platform/display/TextFormat.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ButtonSkin.h"
+#include "shell/AppLook.h"
+#include "shell/CustomActionBarSkin.h"
+#include "shell/FormButtonSkin.h"
+#include "shell/Palette.h"
+#include "shell/SkinPictures.h"
+
 #include "platform/ui/PopUpManager.h"
 
 #include <QApplication>
@@ -29,17 +36,6 @@ void deleteKeptDialogs()
     for (const QPointer<QWidget>& dialog : dialogs) {
         delete dialog.data();
     }
-}
-
-QString buttonStyle(Dialogs::ButtonRole role)
-{
-    const bool primary = role == Dialogs::ButtonRole::Primary;
-    return QStringLiteral(
-               "QPushButton { background: %1; color: %2; border: %3;"
-               " border-radius: 10px; padding: 6px 18px; min-height: 24px; min-width: 60px; }")
-        .arg(primary ? Dialogs::ACCENT_COLOUR.name() : QStringLiteral("#eef1f4"),
-             primary ? QStringLiteral("#ffffff") : Dialogs::TEXT_COLOUR.name(),
-             primary ? QStringLiteral("none") : QStringLiteral("1px solid #cfd6dd"));
 }
 
 } // namespace
@@ -77,19 +73,25 @@ void Dialogs::deleteAtExit(QWidget* dialog)
 
 QFont Dialogs::font(int pixelSize, bool bold)
 {
-    QFont face(platform::display::TextFormat::DEFAULT_FONT);
-    face.setPixelSize(pixelSize);
-    face.setBold(bold);
-    return face;
+    return AppLook::font(pixelSize, bold);
 }
 
 QPushButton* Dialogs::makeButton(const QString& text, ButtonRole role, QWidget* parent)
 {
-    auto* button = new QPushButton(text, parent);
-    button->setFont(font(16, true));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(buttonStyle(role));
+    // The main action wears the form button; the other one the standard button in the app's
+    // colours (white, a blue label).
+    auto* button = new platform::ui::Button(text, parent);
+    button->setFont(font(AppLook::BODY_SIZE, true));
+    if (role == ButtonRole::Primary) {
+        button->setSkin(std::make_unique<FormButtonSkin>());
+    } else {
+        auto skin = std::make_unique<platform::ui::ButtonSkin>();
+        using State = platform::ui::ButtonSkin::State;
+        for (State state : {State::Up, State::Down, State::UpAndSelected, State::DownAndSelected}) {
+            skin->setLabelColor(state, ACCENT_COLOUR);
+        }
+        button->setSkin(std::move(skin));
+    }
     return button;
 }
 
@@ -97,25 +99,24 @@ void Dialogs::paintCard(QPainter& painter, const QRect& rect)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath card;
-    card.addRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    painter.fillPath(card, Qt::white);
-    painter.setPen(QPen(QColor(0xc8, 0xd0, 0xd8), 1));
+    card.addRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), CARD_RADIUS, CARD_RADIUS);
+    painter.fillPath(card, Palette::paper);
+    painter.setPen(QPen(Palette::lineDark, 1));
     painter.drawPath(card);
 }
 
 void Dialogs::paintHeaderBand(QPainter& painter, const QRect& card, int height)
 {
-    static const QColor top{0x4a, 0x9a, 0xe6};
-    static const QColor bottom{0x2f, 0x80, 0xd1};
+    // The bars' own picture, so that a dialog's header looks like the screens' bars.
+    static const platform::ui::SkinPicture band =
+        SkinPictures::picture(CustomActionBarSkin::BG_PICTURE);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QPainterPath clip;
-    clip.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    clip.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), CARD_RADIUS, CARD_RADIUS);
     painter.setClipPath(clip);
-    QLinearGradient gradient(0, card.top(), 0, card.top() + height);
-    gradient.setColorAt(0, top);
-    gradient.setColorAt(1, bottom);
-    painter.fillRect(QRect(card.left(), card.top(), card.width(), height), gradient);
+    band.draw(painter, QRectF(card.left(), card.top(), card.width(), height));
     painter.restore();
 }
 

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QString>
 
+#include "shell/Palette.h"
+
 class QPainter;
 class QPushButton;
 class QRect;
@@ -14,7 +16,8 @@ namespace shell {
 // What every dialog of the app shares: how it goes on and off the pop-up layer (modal over its
 // parent or the top-level application screen, centred, in front; never waiting for the user),
 // keeping the one instance of a dialog class until the application ends, and the look (the
-// app's face, a rounded white card, rounded buttons).
+// app's face and palette, a rounded white card, a header band like the screens' bars, the
+// form button for the main action and a plain button for the other, each a finger high).
 //
 // The top-level application screen is the widget registered with
 // platform::ui::PopUpManager::setTopLevelApplication; without one, the active window.
@@ -42,8 +45,9 @@ public:
     // The header background of a card: a blue band across its rounded top, height high.
     static void paintHeaderBand(QPainter& painter, const QRect& card, int height);
 
-    static inline const QColor TEXT_COLOUR{0x33, 0x33, 0x33};
-    static inline const QColor ACCENT_COLOUR{0x2f, 0x80, 0xd1};
+    static inline const QColor TEXT_COLOUR = Palette::ink;
+    static inline const QColor ACCENT_COLOUR = Palette::primary;
+    static constexpr int CARD_RADIUS = 18;
 };
 
 } // namespace shell

@@ -100,12 +100,21 @@ void formButton(QPainter& p, QSizeF s)
 
 void optionButton(QPainter& p, QSizeF s)
 {
-    // A gloss over the standard fill beneath.
+    // A gloss over the standard fill beneath, and a lip along the bottom that lifts the button
+    // off a white page.
+    const QRectF whole(0.5, 0.5, s.width() - 1, s.height() - 1);
+    p.save();
+    p.setClipPath(roundedRect(whole, 10));
+    p.fillRect(QRectF(0, s.height() - 4, s.width(), 4), withAlpha(Palette::lineDark, 150));
+    p.restore();
     const QRectF top(1.5, 1.5, s.width() - 3, s.height() / 2 - 1);
     QLinearGradient gloss(0, top.top(), 0, top.bottom());
     gloss.setColorAt(0, withAlpha(Qt::white, 150));
     gloss.setColorAt(1, withAlpha(Qt::white, 20));
     p.fillPath(roundedRect(top, 7), gloss);
+    p.setPen(QPen(withAlpha(Palette::primary, 140), 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(roundedRect(whole.adjusted(0.5, 0.5, -0.5, -0.5), 9.5));
 }
 
 // ----------------------------------------------------------------------------- radio and slider
@@ -509,6 +518,7 @@ QString SkinPictures::fileName(const QString& name, int density)
 
 platform::ui::SkinPicture SkinPictures::picture(const QString& name)
 {
+    AppLook::initResources();
     return platform::ui::SkinPicture::load(RESOURCE_PREFIX + name + QStringLiteral(".png"),
                                            fixedMargins(name));
 }

@@ -4,13 +4,62 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCursor>
 #include <QDesktopServices>
 #include <QGuiApplication>
-#include <QToolTip>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace platform::device {
+
+namespace {
+
+constexpr int kNoticeMargin = 16;
+constexpr int kNoticeMaxWidth = 360;
+constexpr int kNoticeMs = 3500;
+
+// A short note over the bottom of the window, wrapped to fit inside it, gone after a while.
+void showNoticeIn(QWidget* window, const QString& text)
+{
+    static QPointer<QLabel> notice;
+    if (notice && notice->parentWidget() != window) {
+        delete notice.data();
+    }
+    if (!notice) {
+        notice = new QLabel(window);
+        notice->setObjectName(QStringLiteral("notice"));
+        notice->setTextFormat(Qt::PlainText);
+        notice->setWordWrap(true);
+        notice->setAlignment(Qt::AlignCenter);
+        notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+        notice->setStyleSheet(QStringLiteral("background: rgba(45, 42, 50, 235); color: white;"
+                                             " border-radius: 14px; padding: 10px 14px;"));
+        QFont font = notice->font();
+        font.setPixelSize(15);
+        font.setBold(true);
+        notice->setFont(font);
+    }
+    notice->setText(text);
+    const int width = std::max(0, std::min(kNoticeMaxWidth, window->width() - 2 * kNoticeMargin));
+    notice->setFixedWidth(width);
+    notice->adjustSize();
+    notice->move((window->width() - width) / 2,
+                 std::max(kNoticeMargin, window->height() - notice->height() - 3 * kNoticeMargin));
+    notice->show();
+    notice->raise();
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer(notice);
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, notice, &QWidget::hide);
+    }
+    timer->start(kNoticeMs);
+}
+
+} // namespace
 
 DesktopActions DesktopActions::system()
 {
@@ -26,10 +75,12 @@ DesktopActions DesktopActions::system()
             return;
         }
         QWidget* window = Runtime::instance().mainWindow();
-        const QPoint where =
-            window != nullptr ? window->mapToGlobal(window->rect().center()) : QCursor::pos();
-        // Our own fixed texts only; shown plain.
-        QToolTip::showText(where, text.toHtmlEscaped(), window);
+        if (window == nullptr) {
+            window = QApplication::activeWindow();
+        }
+        if (window != nullptr) {
+            showNoticeIn(window, text);
+        }
     };
     return actions;
 }

@@ -14,7 +14,8 @@ struct DesktopActions final {
     std::function<void(const QString&)> copyToClipboard;
     std::function<void(const QString&)> showNotice;
 
-    // The real ones: QDesktopServices, the system clipboard, a tool tip by the main window.
+    // The real ones: QDesktopServices, the system clipboard, a note over the bottom of the main
+    // window.
     static DesktopActions system();
 };
 

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::ui {
 
@@ -85,32 +86,42 @@ void ButtonSkin::paint(QPainter& painter, const Button& button) const
     const QRectF chrome(button.chromeRect());
     const State state = stateOf(button);
     if (m_standardFill) {
-        drawStandardFill(painter, chrome, state);
+        drawStandardFill(painter, button, chrome, state);
     }
     picture(state).draw(painter, chrome);
     drawContent(painter, button, chrome, state);
 }
 
-void ButtonSkin::drawStandardFill(QPainter& painter, const QRectF& chrome, State state) const
+void ButtonSkin::drawStandardFill(QPainter& painter, const Button& button, const QRectF& chrome,
+                                  State state) const
 {
+    const QPalette& palette = button.palette();
     const bool down =
         state == State::Down || state == State::DownAndSelected || state == State::UpAndSelected;
+    const qreal radius = std::min<qreal>(10, chrome.height() / 2);
     QPainterPath panel;
-    panel.addRoundedRect(chrome.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    painter.fillPath(panel, down ? QColor(0xd6, 0xdb, 0xe0) : QColor(0xf4, 0xf5, 0xf7));
-    painter.setPen(QPen(QColor(0xa9, 0xb1, 0xba), 1));
+    panel.addRoundedRect(chrome.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    painter.fillPath(panel, down ? palette.color(QPalette::Midlight).darker(106)
+                                 : palette.color(QPalette::Button));
+    painter.setPen(QPen(palette.color(QPalette::Dark), 1));
     painter.drawPath(panel);
 }
 
 void ButtonSkin::drawContent(QPainter& painter, const Button& button, const QRectF& chrome,
                              State state) const
 {
-    const QString text = button.text();
     const QIcon icon = button.icon();
     const QSize iconSize = icon.isNull() ? QSize() : button.iconSize();
-    const QFontMetrics metrics(button.font());
-    const int textWidth = text.isEmpty() ? 0 : metrics.horizontalAdvance(text);
-    const int gap = (!icon.isNull() && !text.isEmpty()) ? 8 : 0;
+    const QFontMetricsF metrics(button.font());
+    const int gap = (!icon.isNull() && !button.text().isEmpty()) ? 8 : 0;
+    // The label is cut short only when it does not fit the chrome less a little room at its ends.
+    const qreal room = std::max<qreal>(0, chrome.width() - 12 - iconSize.width() - gap);
+    QString text = button.text();
+    qreal textWidth = text.isEmpty() ? 0 : std::ceil(metrics.horizontalAdvance(text));
+    if (textWidth > room) {
+        text = metrics.elidedText(text, Qt::ElideRight, room);
+        textWidth = std::ceil(metrics.horizontalAdvance(text));
+    }
     const qreal contentWidth = iconSize.width() + gap + textWidth;
     qreal x = chrome.center().x() - contentWidth / 2;
     if (!icon.isNull()) {
@@ -129,10 +140,8 @@ void ButtonSkin::drawContent(QPainter& painter, const Button& button, const QRec
         }
         painter.setPen(colour);
         painter.setFont(button.font());
-        const QRectF textRect(x, chrome.top(), std::min<qreal>(textWidth, chrome.right() - x),
-                              chrome.height());
-        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                         metrics.elidedText(text, Qt::ElideRight, int(textRect.width())));
+        painter.drawText(QRectF(x, chrome.top(), textWidth + 1, chrome.height()),
+                         Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text);
     }
 }
 

@@ -16,9 +16,10 @@ namespace platform::ui {
 class Button;
 
 // The standard mobile skin of a push button, and the base of the app's own button skins. It
-// draws, within the button's chrome rectangle: the standard fill (a rounded panel, unless a
-// skin turns it off), the picture of the button's state, then the icon and the label centred.
-// A skin that sets nothing looks like the platform's plain button. Sizes are layout units.
+// draws, within the button's chrome rectangle: the standard fill (a rounded panel in the
+// button's palette colours, unless a skin turns it off), the picture of the button's state, then
+// the icon and the label centred. A skin that sets nothing looks like the platform's plain button.
+// Sizes are layout units.
 class ButtonSkin {
 public:
     enum class State { Up, Down, UpAndSelected, DownAndSelected, Disabled };
@@ -56,7 +57,8 @@ public:
     virtual void paint(QPainter& painter, const Button& button) const;
 
 protected:
-    virtual void drawStandardFill(QPainter& painter, const QRectF& chrome, State state) const;
+    virtual void drawStandardFill(QPainter& painter, const Button& button, const QRectF& chrome,
+                                  State state) const;
     virtual void drawContent(QPainter& painter, const Button& button, const QRectF& chrome,
                              State state) const;
 

@@ -1,9 +1,13 @@
 #include "platform/ui/PopUpManager.h"
 
+#include "platform/ui/Styles.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace platform::ui {
 
@@ -23,8 +27,13 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        // The app's "modalTransparencyColor" at "modalTransparency", as its styles give them.
         QPainter p(this);
-        p.fillRect(rect(), QColor(0, 0, 0, 80));
+        QColor cover =
+            Styles::get(this, "modalTransparencyColor", QColor(Qt::black)).value<QColor>();
+        cover.setAlphaF(
+            std::clamp(Styles::get(this, "modalTransparency", 0.31).toDouble(), 0.0, 1.0));
+        p.fillRect(rect(), cover);
     }
     bool event(QEvent* event) override
     {
