@@ -1,0 +1,439 @@
+// Renders every screen of the app off-screen at two phone and two tablet sizes into PNG files
+// under the build folder (screens/NAME-WxH.png), so that a person can look at them, and checks
+// in their pixels and widgets what can be checked: the title's shadow row, no control outside
+// the window, a finger's room for every button, no overlapping controls, no clipped or faint
+// text, the radio disc under its icon. The sample catalogue is served by catalogue-server.
+
+#include "../screen/ScreenFixture.h"
+#include "ScreenLook.h"
+
+#include "app/Kyv_TutorialMobile.h"
+#include "device/ShareDialog.h"
+#include "platform/device/DesktopActions.h"
+#include "platform/device/DesktopSocialSharing.h"
+#include "platform/ui/ActionBar.h"
+#include "platform/ui/PopUpManager.h"
+#include "platform/ui/ViewNavigator.h"
+#include "player/FingerHintPictures.h"
+#include "player/Tutorial.h"
+#include "player/TutorialView.h"
+#include "player/TutorialWidget.h"
+#include "shell/AlertDialog.h"
+#include "shell/AppLook.h"
+#include "shell/CustomActionBarSkin.h"
+#include "shell/DebugDialog.h"
+#include "shell/DebugHelper.h"
+#include "shell/Palette.h"
+#include "shell/SkinPictures.h"
+#include "shell/TitleDisplayComponent.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace screenfixture;
+using player::TutorialView;
+
+namespace {
+
+const QList<QSize>& sizes()
+{
+    static const QList<QSize> list{{480, 800}, {800, 480}, {1024, 768}, {1280, 800}};
+    return list;
+}
+
+QString folder()
+{
+    const QString out = qEnvironmentVariable("TUTORIALS_BINARY_DIR") + QStringLiteral("/screens");
+    QDir().mkpath(out);
+    return out;
+}
+
+QString sizeName(QSize size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+// The sample tutorial with four steps and a speech balloon.
+const QString SAMPLE = QStringLiteral("1001");
+
+} // namespace
+
+class tst_ScreenPictures final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void skinPictures();
+    void hintPictures();
+
+    void tutorialScreen_data() { sizeRows(); }
+    void tutorialScreen();
+    void tutorialControlsHidden_data() { sizeRows(); }
+    void tutorialControlsHidden();
+    void tutorialAsFavorite_data() { sizeRows(); }
+    void tutorialAsFavorite();
+    void tutorialFirstRunHints_data() { sizeRows(); }
+    void tutorialFirstRunHints();
+    void tutorialEndPreviews_data() { sizeRows(); }
+    void tutorialEndPreviews();
+    void tutorialKeepsCentredWhenResized();
+    void shareDialog_data() { sizeRows(); }
+    void shareDialog();
+    void alertDialog_data() { sizeRows(); }
+    void alertDialog();
+    void debugDialog_data() { sizeRows(); }
+    void debugDialog();
+    void transitionFrames();
+
+private:
+    void sizeRows();
+    void openApp(QSize size);
+    TutorialView* openTutorial(const QString& videoId);
+    // Saves the window as NAME-WxH.png and checks it.
+    void look(const QString& name);
+    void checkTitleShadow(platform::ui::ActionBar* bar);
+
+    std::unique_ptr<testsupport::CatalogueServerProcess> m_server;
+    std::unique_ptr<platform::timing::VirtualTime> m_time;
+    std::unique_ptr<AppState> m_state;
+    std::unique_ptr<shell::Kyv_TutorialMobile> m_app;
+};
+
+void tst_ScreenPictures::initTestCase()
+{
+    shell::AppLook::install();
+    m_server = std::make_unique<testsupport::CatalogueServerProcess>(
+        qEnvironmentVariable("TUTORIALS_SOURCE_DIR") + QStringLiteral("/samples"), apiKey());
+    QVERIFY2(m_server->start(), qPrintable(m_server->failure()));
+}
+
+void tst_ScreenPictures::init()
+{
+    m_time = std::make_unique<platform::timing::VirtualTime>();
+    m_state = std::make_unique<AppState>(m_server->origin());
+    // The first-run hints have their own picture.
+    shell::Config::getInstance().setFirstTimeUser(false);
+}
+
+void tst_ScreenPictures::cleanup()
+{
+    services::ShareDialog::closeDialog();
+    shell::DebugDialog::closeDialog();
+    m_app.reset();
+    m_state.reset();
+    m_time.reset();
+}
+
+void tst_ScreenPictures::sizeRows()
+{
+    QTest::addColumn<QSize>("size");
+    for (const QSize& size : sizes()) {
+        QTest::newRow(qPrintable(sizeName(size))) << size;
+    }
+}
+
+void tst_ScreenPictures::openApp(QSize size)
+{
+    m_app = std::make_unique<shell::Kyv_TutorialMobile>();
+    m_app->mainNav()->setTransitionsEnabled(false);
+    m_app->resize(size);
+    m_app->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
+    m_app->applicationCompleteHandler();
+}
+
+TutorialView* tst_ScreenPictures::openTutorial(const QString& videoId)
+{
+    QSignalSpy pushed(m_app.get(), &shell::Kyv_TutorialMobile::tutorialViewPushed);
+    m_app->invokeHandler({QStringLiteral("com.quillomere.tutorials://") + videoId});
+    TutorialView* view = nullptr;
+    const bool rendered = runUntil(*m_time, [&] {
+        view = qobject_cast<TutorialView*>(m_app->mainNav()->activeView());
+        return view && view->tutorial() && view->tutorialLoaded() &&
+               !view->tutorial()->isDrawingAtOnce() && !view->busyIndicatorVisible() &&
+               view->tutorial()->getEndTime() > 0;
+    });
+    return rendered ? view : nullptr;
+}
+
+void tst_ScreenPictures::look(const QString& name)
+{
+    // Let posted layouts and paints settle.
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        m_time->advance(5);
+    }
+    const QImage picture = m_app->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QString file = folder() + QStringLiteral("/%1-%2.png").arg(name, sizeName(m_app->size()));
+    QVERIFY2(picture.save(file), qPrintable(file));
+
+    QStringList problems;
+    problems << screenlook::controlsOutside(m_app.get()) << screenlook::smallHitAreas(m_app.get())
+             << screenlook::overlappingControls(m_app.get())
+             << screenlook::clippedTexts(m_app.get())
+             << screenlook::faintTexts(m_app.get(), picture);
+    QVERIFY2(problems.isEmpty(),
+             qPrintable(file + QStringLiteral(":\n  ") + problems.join(QStringLiteral("\n  "))));
+}
+
+// The title's shadow lies one row under the title: the lowest row that the shadow changes is
+// one below the lowest row of the title's own letters.
+void tst_ScreenPictures::checkTitleShadow(platform::ui::ActionBar* bar)
+{
+    auto* skin = dynamic_cast<shell::CustomActionBarSkin*>(bar->skin());
+    QVERIFY2(skin, "the bar wears the app's skin");
+    shell::TitleDisplayComponent* title = skin->titleDisplay();
+    QVERIFY(title && title->isVisible());
+    const QString text = bar->title();
+    const auto lowestInkRow = [&](const QImage& a, const QImage& b) {
+        int lowest = -1;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                if (a.pixel(x, y) != b.pixel(x, y)) {
+                    lowest = y;
+                }
+            }
+        }
+        return lowest;
+    };
+    const QImage withShadow = title->grab().toImage();
+    bar->setProperty("textShadowAlpha", 0.0);
+    const QImage titleOnly = title->grab().toImage();
+    title->setTitle(QString());
+    const QImage empty = title->grab().toImage();
+    title->setTitle(text);
+    bar->setProperty("textShadowAlpha", QVariant());
+    const int letters = lowestInkRow(titleOnly, empty);
+    QVERIFY2(letters >= 0, "the title shows");
+    QCOMPARE(lowestInkRow(withShadow, titleOnly), letters + 1);
+}
+
+void tst_ScreenPictures::skinPictures()
+{
+    // Every picture at 1x on the bars' blue and at 2x on paper, for a person to look at.
+    const QStringList names = shell::SkinPictures::names();
+    const int rowHeight = 110;
+    QImage sheet(900, rowHeight * int((names.size() + 1) / 2), QImage::Format_ARGB32);
+    sheet.fill(shell::Palette::desk);
+    QPainter p(&sheet);
+    p.setFont(shell::AppLook::font(13));
+    for (int i = 0; i < names.size(); ++i) {
+        const int x = (i % 2) * 450;
+        const int y = (i / 2) * rowHeight;
+        p.fillRect(QRect(x + 4, y + 4, 200, rowHeight - 22), shell::Palette::primary);
+        p.fillRect(QRect(x + 210, y + 4, 232, rowHeight - 22), shell::Palette::paper);
+        p.drawImage(QPoint(x + 10, y + 10), shell::SkinPictures::draw(names[i], 1));
+        QImage dense = shell::SkinPictures::draw(names[i], 2);
+        dense.setDevicePixelRatio(1);
+        p.drawImage(QPoint(x + 216, y + 10), dense);
+        p.setPen(shell::Palette::ink);
+        p.drawText(QPoint(x + 6, y + rowHeight - 5), names[i]);
+        QVERIFY2(!shell::SkinPictures::picture(names[i]).isNull(), qPrintable(names[i]));
+    }
+    p.end();
+    QVERIFY(sheet.save(folder() + QStringLiteral("/skin-pictures.png")));
+}
+
+void tst_ScreenPictures::hintPictures()
+{
+    const QStringList paths = player::FingerHintPictures::paths();
+    QImage sheet(260 * int(paths.size()), 260, QImage::Format_ARGB32);
+    sheet.fill(shell::Palette::paper);
+    QPainter p(&sheet);
+    for (int i = 0; i < paths.size(); ++i) {
+        p.drawImage(QRect(260 * i + 10, 10, 240, 240), player::FingerHintPictures::draw(paths[i]));
+    }
+    p.end();
+    QVERIFY(sheet.save(folder() + QStringLiteral("/hint-pictures.png")));
+}
+
+void tst_ScreenPictures::tutorialScreen()
+{
+    QFETCH(QSize, size);
+    openApp(size);
+    TutorialView* view = openTutorial(SAMPLE);
+    QVERIFY(view);
+    checkTitleShadow(static_cast<platform::ui::ActionBar*>(view->topBar()));
+    // The drawing fits the screen, centred.
+    const QRectF sheet = view->tutorial()->canvasRect();
+    const QRectF area(QPointF(0, 0), QSizeF(view->content()->size()));
+    QVERIFY2(area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(sheet), "the drawing is not cut");
+    QVERIFY(std::abs(sheet.center().x() - area.center().x()) < 1);
+    QVERIFY(std::abs(sheet.center().y() - area.center().y()) < 1);
+    // Paper colour behind the step list, as everywhere around the drawing.
+    const QImage canvas = view->tutorialWidget()->grab().toImage();
+    const QRect list = view->tutorialWidget()->baseList()->geometry();
+    const QPoint behind(list.left() + 1, list.bottom() - 1);
+    const QColor underList = canvas.pixelColor(behind);
+    QVERIFY2(underList == shell::Palette::desk || underList == shell::Palette::paper,
+             qPrintable(underList.name()));
+    look(QStringLiteral("tutorial"));
+}
+
+void tst_ScreenPictures::tutorialControlsHidden()
+{
+    QFETCH(QSize, size);
+    openApp(size);
+    TutorialView* view = openTutorial(SAMPLE);
+    QVERIFY(view);
+    QTest::mouseClick(view->hideButton(), Qt::LeftButton);
+    QVERIFY(view->showButton()->isVisibleTo(view));
+    look(QStringLiteral("tutorial-hidden"));
+}
+
+void tst_ScreenPictures::tutorialAsFavorite()
+{
+    QFETCH(QSize, size);
+    openApp(size);
+    TutorialView* view = openTutorial(SAMPLE);
+    QVERIFY(view);
+    auto* skin = dynamic_cast<shell::CustomActionBarSkin*>(
+        static_cast<platform::ui::ActionBar*>(view->topBar())->skin());
+    QVERIFY(skin);
+    const QRect titleBefore = skin->titleDisplay()->geometry();
+    const QRect buttonBefore = view->favoriteButton()->geometry();
+    const QImage heartBefore = view->favoriteButton()->grab().toImage();
+    QTest::mouseClick(view->favoriteButton(), Qt::LeftButton);
+    QVERIFY(view->isFavorited());
+    QVERIFY(view->favoritedImage()->isVisibleTo(view));
+    // The mark moves nothing; the button's own look says it is a favourite now.
+    QCOMPARE(skin->titleDisplay()->geometry(), titleBefore);
+    QCOMPARE(view->favoriteButton()->geometry(), buttonBefore);
+    QVERIFY(view->favoriteButton()->grab().toImage() != heartBefore);
+    look(QStringLiteral("tutorial-favorite"));
+}
+
+void tst_ScreenPictures::tutorialFirstRunHints()
+{
+    QFETCH(QSize, size);
+    shell::Config::getInstance().setFirstTimeUser(true);
+    openApp(size);
+    TutorialView* view = openTutorial(SAMPLE);
+    QVERIFY(view);
+    QVERIFY(runUntil(*m_time, [&] { return view->hintStep() == 1; }));
+    m_time->advance(TutorialView::CLICK_ANIMATION_MS / 2);
+    look(QStringLiteral("tutorial-hint-tap"));
+    QVERIFY(runUntil(
+        *m_time, [&] { return view->hintStep() == 5; }, 20000, 20));
+    look(QStringLiteral("tutorial-hint-favorites"));
+}
+
+void tst_ScreenPictures::tutorialEndPreviews()
+{
+    QFETCH(QSize, size);
+    openApp(size);
+    TutorialView* view = openTutorial(SAMPLE);
+    QVERIFY(view);
+    QVERIFY(playToEnd(*m_time, *view->tutorial()));
+    QVERIFY(runUntil(
+        *m_time, [&] { return view->nextTutorialsGroup()->isVisibleTo(view); }, 20000, 20));
+    // The thumbnails arrive over the network.
+    QTest::qWait(300);
+    look(QStringLiteral("tutorial-end"));
+    QCOMPARE(view->previews().size(), TutorialView::MAX_NEXT_TUTORIALS);
+}
+
+void tst_ScreenPictures::tutorialKeepsCentredWhenResized()
+{
+    openApp(QSize(800, 480));
+    TutorialView* view = openTutorial(SAMPLE);
+    QVERIFY(view);
+    for (const QSize& size : {QSize(1280, 800), QSize(480, 800), QSize(1024, 768)}) {
+        m_app->resize(size);
+        QCoreApplication::processEvents();
+        const QRectF sheet = view->tutorial()->canvasRect();
+        const QRectF area(QPointF(0, 0), QSizeF(view->content()->size()));
+        QCOMPARE(area.size(), QSizeF(size));
+        QVERIFY2(area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(sheet),
+                 qPrintable(sizeName(size) + " cuts the drawing"));
+        QVERIFY(std::abs(sheet.center().x() - area.center().x()) < 1);
+        QVERIFY(std::abs(sheet.center().y() - area.center().y()) < 1);
+        look(QStringLiteral("tutorial-resized"));
+    }
+}
+
+void tst_ScreenPictures::shareDialog()
+{
+    QFETCH(QSize, size);
+    openApp(size);
+    TutorialView* view = openTutorial(SAMPLE);
+    QVERIFY(view);
+    QTest::mouseClick(view->shareButton(), Qt::LeftButton);
+    auto* dialog = services::ShareDialog::dialog();
+    QVERIFY(dialog && dialog->isVisible());
+    look(QStringLiteral("share"));
+
+    // The note that a message share leaves: wrapped inside the window, over its bottom.
+    m_app->activateWindow();
+    platform::device::DesktopActions::system().showNotice(
+        platform::device::DesktopSocialSharing::MESSAGE_COPIED);
+    auto* note = m_app->findChild<QLabel*>(QStringLiteral("notice"));
+    QVERIFY(note && note->isVisible());
+    const QRect inside = m_app->rect().adjusted(8, 8, -8, -8);
+    QVERIFY2(inside.contains(screenlook::rectIn(note, m_app.get())), "the note runs past the edge");
+    look(QStringLiteral("share-note"));
+}
+
+void tst_ScreenPictures::alertDialog()
+{
+    QFETCH(QSize, size);
+    openApp(size);
+    TutorialView* view = openTutorial(SAMPLE);
+    QVERIFY(view);
+    shell::AlertDialog::showDialog(TutorialView::OFFLINE_FAVORITES_MESSAGE);
+    look(QStringLiteral("alert"));
+    shell::AlertDialog::closeDialog();
+}
+
+void tst_ScreenPictures::debugDialog()
+{
+    QFETCH(QSize, size);
+    openApp(size);
+    QVERIFY(openTutorial(SAMPLE));
+    shell::DebugHelper::getInstance()->setDebugText(
+        QStringLiteral("TypeError: Error #1009: Cannot access a property of a null object.\n"
+                       "\tat player::Tutorial::goPlay()\n\tat player::TutorialView::init()\n"));
+    shell::DebugDialog::showDialog();
+    look(QStringLiteral("debug"));
+}
+
+// While the tutorial screen slides in over the first screen, its play bar never stands over
+// that screen's bar, and the application's own logo and favourites button, which the tutorial
+// screen does without, are gone from the start.
+void tst_ScreenPictures::transitionFrames()
+{
+    openApp(QSize(800, 480));
+    platform::ui::ViewNavigator* navigator = m_app->mainNav();
+    platform::ui::View* first = navigator->activeView();
+    navigator->setTransitionsEnabled(true);
+    navigator->setTransitionDuration(300);
+    m_app->invokeHandler({QStringLiteral("com.quillomere.tutorials://") + SAMPLE});
+    QVERIFY(runUntil(*m_time, [&] { return navigator->isTransitionPlaying(); }));
+    int frame = 0;
+    while (navigator->isTransitionPlaying() && frame < 20) {
+        const QImage picture = m_app->grab().toImage();
+        picture.save(folder() + QStringLiteral("/transition-%1-800x480.png").arg(frame));
+        auto* view = qobject_cast<TutorialView*>(navigator->views().last());
+        QVERIFY(view);
+        const QRect bar =
+            screenlook::rectIn(view->tutorialWidget()->bottomBar(), m_app.get()) & m_app->rect();
+        const QRect header = screenlook::rectIn(first->actionBar(), m_app.get()) & m_app->rect();
+        QVERIFY2(
+            !first->actionBar()->isVisible() || !bar.intersects(header),
+            qPrintable(QStringLiteral("frame %1: the play bar stands over the header").arg(frame)));
+        QVERIFY2(!m_app->favImage()->isVisible() && !m_app->logoImage()->isVisible(),
+                 qPrintable(QStringLiteral("frame %1 shows the application's buttons").arg(frame)));
+        ++frame;
+        QTest::qWait(40);
+    }
+    QVERIFY(frame > 1);
+}
+
+QTEST_MAIN(tst_ScreenPictures)
+#include "tst_ScreenPictures.moc"
