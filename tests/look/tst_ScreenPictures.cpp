@@ -146,6 +146,8 @@ void tst_ScreenPictures::openApp(QSize size)
     m_app->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
     m_app->applicationCompleteHandler();
+    // The first screens come on the next turn of the event loop.
+    QVERIFY(runUntil(*m_time, [&] { return m_app->mainNav()->activeView() != nullptr; }));
 }
 
 TutorialView* tst_ScreenPictures::openTutorial(const QString& videoId)

@@ -1087,7 +1087,7 @@ void tst_TutorialView::dimmingCoversTheSpeechBalloons()
     const QPointF inside = tutorial.base().transform().map(QPointF(110, 90));
     const QPoint at = view->tutorialWidget()->mapTo(m_app.get(), inside.toPoint());
     const QPoint bare = view->tutorialWidget()->mapTo(
-        m_app.get(), tutorial.base().transform().map(QPointF(280, 180)).toPoint());
+        m_app.get(), tutorial.base().transform().map(QPointF(280, 120)).toPoint());
     for (const QImage* image : {&screen, &drawn}) {
         const QColor dimmed = image->pixelColor(bare);
         QVERIFY2(dimmed.lightness() < 230, qPrintable(dimmed.name()));
