@@ -3,6 +3,7 @@
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/PaintOnce.h"
 #include "platform/display/RasterImage.h"
 #include "platform/display/TextField.h"
 
@@ -101,6 +102,8 @@ class tst_Flattening : public QObject {
 private slots:
     void flattenedLayerPaintsWhatItsChildrenPaint_data();
     void flattenedLayerPaintsWhatItsChildrenPaint();
+    void strokePaintedOnceMatchesItsRaster_data();
+    void strokePaintedOnceMatchesItsRaster();
     void aPaintFlattensAllButTheLastChild();
     void aChildChangingAfterItWasFlattenedStaysOutUntilItRests();
     void aCopyAtAnotherScaleLeavesTheRasterAlone();
@@ -174,6 +177,81 @@ void tst_Flattening::flattenedLayerPaintsWhatItsChildrenPaint()
     const QImage twice = renderToImage(pair.flatRoot, size, Qt::white);
     d = imageDifference(twice, expected);
     QVERIFY2(d.withinRounding(), d.describe());
+}
+
+void tst_Flattening::strokePaintedOnceMatchesItsRaster_data()
+{
+    QTest::addColumn<double>("runAlpha");
+    QTest::addColumn<double>("shapeAlpha");
+    QTest::addColumn<bool>("blurred");
+    QTest::addColumn<QTransform>("view");
+    const QTransform scaled(1.2, 0, 0, 1.2, 0.4, 7.75);
+    QTest::newRow("opaque") << 1.0 << 1.0 << false << QTransform();
+    QTest::newRow("opaque, scaled") << 1.0 << 1.0 << false << scaled;
+    QTest::newRow("half-transparent line style") << 0.5 << 1.0 << false << scaled;
+    QTest::newRow("faded shape") << 1.0 << 0.6 << false << QTransform();
+    QTest::newRow("airbrush") << 1.0 << 0.6 << true << QTransform();
+    QTest::newRow("airbrush, scaled") << 1.0 << 0.6 << true << scaled;
+}
+
+// A stroke painted once (flattened, or into a copy) has the pixels its kept raster paints.
+void tst_Flattening::strokePaintedOnceMatchesItsRaster()
+{
+    QFETCH(double, runAlpha);
+    QFETCH(double, shapeAlpha);
+    QFETCH(bool, blurred);
+    QFETCH(QTransform, view);
+    auto make = [&] {
+        auto shape = strokeShape(7, 0x3366aa, runAlpha);
+        shape->setAlpha(shapeAlpha);
+        if (blurred) {
+            shape->setFilters({BlurFilter(10, 10, 2)});
+        }
+        Graphics& g = shape->graphics();
+        g.moveTo(20, 30);
+        for (int i = 1; i <= 150; ++i) {
+            g.lineTo(20 + (i * 37) % 200, 30 + i * 1.1);
+        }
+        return shape;
+    };
+    Container kept;
+    kept.addChild(make());
+    const QImage fromRaster = renderToImage(kept, kSize, Qt::transparent, view);
+    Container once;
+    once.addChild(make());
+    QImage painted(kSize, QImage::Format_ARGB32_Premultiplied);
+    painted.fill(Qt::transparent);
+    {
+        PaintOnce scope;
+        // First a large stroke, then one that runs far off a small device: what the one-off
+        // paints leave behind for the next one must be nothing.
+        QImage large(kSize * 2, QImage::Format_ARGB32_Premultiplied);
+        large.fill(Qt::transparent);
+        {
+            QPainter p(&large);
+            p.setTransform(view);
+            render(p, *make());
+        }
+        auto across = strokeShape(9, 0xaa2200, runAlpha);
+        across->setAlpha(shapeAlpha);
+        across->setFilters(blurred ? std::vector<BlurFilter>{BlurFilter(10, 10, 2)}
+                                   : std::vector<BlurFilter>{});
+        across->graphics().moveTo(-300, 50);
+        for (int i = 0; i < 12; ++i) {
+            across->graphics().lineTo(-300 + 100 * i, i % 2 ? 200 : 60);
+        }
+        QImage small(QSize(100, 100), QImage::Format_ARGB32_Premultiplied);
+        small.fill(Qt::transparent);
+        QPainter p(&small);
+        render(p, *across);
+    }
+    {
+        PaintOnce scope;
+        QPainter painter(&painted);
+        painter.setTransform(view);
+        render(painter, once);
+    }
+    QCOMPARE(painted, fromRaster);
 }
 
 void tst_Flattening::aPaintFlattensAllButTheLastChild()

@@ -5,6 +5,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -555,14 +556,6 @@ void GraphicsRaster::paintPacked(QPainter& painter, const QPoint& origin) const
     }
 }
 
-bool GraphicsRaster::paintOnce(QPainter& painter, const Graphics& graphics,
-                               const std::vector<BlurFilter>& filters)
-{
-    GraphicsRaster raster;
-    raster.m_transient = true;
-    return raster.paint(painter, graphics, filters);
-}
-
 bool GraphicsRaster::paint(QPainter& painter, const Graphics& graphics,
                            const std::vector<BlurFilter>& filters, bool rebuild)
 {
@@ -1054,6 +1047,245 @@ void GraphicsRaster::updateFiltered()
     }
     m_compositeCurrent = true;
     blurRegion(m_composite, m_blurred, rect.marginsAdded(blurSpread(m_blurs)), m_blurs);
+}
+
+namespace {
+
+// An image for paints that keep nothing, reused from one to the next: every pixel is
+// transparent between uses (a use clears what it painted).
+struct Scratch {
+    QImage coverage;
+
+    void reserve(const QSize& size)
+    {
+        if (coverage.width() < size.width() || coverage.height() < size.height()) {
+            coverage = blankImage(QSize(std::max(coverage.width(), size.width()),
+                                        std::max(coverage.height(), size.height())));
+        }
+    }
+};
+
+Scratch& scratch()
+{
+    thread_local Scratch images;
+    return images;
+}
+
+// Whether the one-shot paint below serves graphics: strokes only (no fills) and, when the
+// shape is faded or blurred as a whole, a single opaque run (so that fading or blurring each
+// run is fading or blurring the shape).
+bool strokesOnly(const Graphics& graphics, bool asAWhole)
+{
+    if (!graphics.fills().empty()) {
+        return false;
+    }
+    int runs = 0;
+    for (const Graphics::Command& command : graphics.commands()) {
+        if (command.op == Graphics::Op::BeginFill || command.op == Graphics::Op::EndFill) {
+            return false;
+        }
+        if (command.op == Graphics::Op::LineStyle) {
+            ++runs;
+            if (asAWhole && (runs > 1 || command.c < 1.0)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Paints strokes as a raster would (the same chunks of the same path, each run at full
+// opacity then composited once at its alpha), straight onto the painter's device where a run
+// is opaque and through the scratch coverage image elsewhere, compositing and clearing only the
+// places the chunks painted. False when it does not serve (the caller then uses a raster made
+// for the one paint).
+bool paintStrokesOnce(QPainter& painter, const Graphics& graphics,
+                      const std::vector<BlurFilter>& filters)
+{
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale || !std::isfinite(device.dx()) ||
+        !std::isfinite(device.dy()) || std::abs(device.dx()) > 1e7 || std::abs(device.dy()) > 1e7) {
+        return false;
+    }
+    std::vector<BoxBlur> blurs;
+    for (const BoxBlur& blur : deviceBlurs(device, filters)) {
+        if (!blur.isIdentity()) {
+            blurs.push_back(blur);
+        }
+    }
+    const double opacity = painter.opacity();
+    const bool asAWhole = !blurs.empty() || opacity < 1.0;
+    if (!strokesOnly(graphics, asAWhole)) {
+        return false;
+    }
+    const QRectF bounds = graphics.bounds();
+    if (bounds.isNull()) {
+        return true;
+    }
+    const QMargins spread = blurSpread(blurs);
+    const int reach = std::max(spread.left(), spread.top()) + 2;
+    // The device pixels the strokes can show in.
+    QRect visible = deviceArea(painter);
+    if (painter.hasClipping()) {
+        visible &= device.mapRect(painter.clipBoundingRect()).toAlignedRect();
+    }
+    const QRectF mapped = device.mapRect(bounds);
+    if (!(mapped.width() < kMaxSide && mapped.height() < kMaxSide)) {
+        return false;
+    }
+    const QRect area = mapped.toAlignedRect().adjusted(-reach, -reach, reach, reach) &
+                       visible.adjusted(-reach, -reach, reach, reach);
+    if (area.isEmpty()) {
+        return true;
+    }
+    const double scaleX = device.m11();
+    const double scaleY = device.m22();
+    // Scratch pixel (0, 0) is device pixel area.topLeft().
+    const QTransform toScratch(scaleX, 0, 0, scaleY, device.dx() - area.x(),
+                               device.dy() - area.y());
+    Scratch& images = scratch();
+    bool reserved = false;
+
+    // Device pixels painted in the scratch by the run drawn through it (the strokes reach past
+    // area where the shape runs off the device: those pixels are cleared too).
+    QRegion painted;
+    bool runActive = false;
+    bool direct = false;
+    QPen pen;
+    double runAlpha = 1.0;
+    QPainterPath chunk;
+    int segments = 0;
+    QPointF pos;
+
+    auto strokeChunk = [&]() {
+        if (segments == 0) {
+            return;
+        }
+        if (direct) {
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.strokePath(chunk, pen);
+            painter.restore();
+            return;
+        }
+        if (!reserved) {
+            images.reserve(area.size());
+            reserved = true;
+        }
+        strokeOnto(images.coverage, toScratch, chunk, pen);
+        const int m = static_cast<int>(std::ceil(penMargin(pen, scaleX, scaleY)));
+        painted |= device.mapRect(chunk.controlPointRect()).toAlignedRect().adjusted(-m, -m, m, m) &
+                   images.coverage.rect().translated(area.topLeft());
+    };
+    auto flushRun = [&]() {
+        if (!runActive) {
+            return;
+        }
+        strokeChunk();
+        runActive = false;
+        if (direct || painted.isEmpty()) {
+            painted = QRegion();
+            return;
+        }
+        const QPoint origin = area.topLeft();
+        if (blurs.empty()) {
+            painter.save();
+            painter.setOpacity(opacity * runAlpha);
+            for (const QRect& rect : painted) {
+                const QRect shown = rect & area & visible;
+                if (!shown.isEmpty()) {
+                    drawAtDevicePixels(painter, images.coverage, origin, shown.translated(-origin));
+                }
+            }
+            painter.restore();
+        } else {
+            // Blurred in place: nothing lies outside what was painted but transparent pixels,
+            // which is what the blur takes beyond an image's edge.
+            const QRect blurred = (painted.boundingRect().marginsAdded(spread) &
+                                   images.coverage.rect().translated(origin))
+                                      .translated(-origin);
+            QImage part(images.coverage.bits() + blurred.y() * images.coverage.bytesPerLine() +
+                            std::ptrdiff_t(blurred.x()) * 4,
+                        blurred.width(), blurred.height(), images.coverage.bytesPerLine(),
+                        QImage::Format_ARGB32_Premultiplied);
+            applyBlurs(part, blurs);
+            const QRect shown = blurred & visible.translated(-origin);
+            if (!shown.isEmpty()) {
+                painter.save();
+                painter.setOpacity(opacity);
+                drawAtDevicePixels(painter, images.coverage, origin, shown);
+                painter.restore();
+            }
+            clearRegion(images.coverage, blurred);
+            painted = QRegion();
+            return;
+        }
+        for (const QRect& rect : painted) {
+            clearRegion(images.coverage, rect.translated(-origin));
+        }
+        painted = QRegion();
+    };
+
+    for (const Graphics::Command& command : graphics.commands()) {
+        switch (command.op) {
+        case Graphics::Op::LineStyle:
+            flushRun();
+            runActive = true;
+            pen = penFor(command.a, static_cast<std::uint32_t>(command.b));
+            runAlpha = command.c;
+            direct = blurs.empty() && opacity * runAlpha >= 1.0;
+            chunk = QPainterPath();
+            segments = 0;
+            break;
+        case Graphics::Op::NoLineStyle:
+            flushRun();
+            break;
+        case Graphics::Op::MoveTo:
+            pos = pointOf(command);
+            if (runActive) {
+                chunk.moveTo(pos);
+            }
+            break;
+        case Graphics::Op::LineTo:
+        case Graphics::Op::CurveTo: {
+            const bool curve = command.op == Graphics::Op::CurveTo;
+            const QPointF to = curve ? QPointF(command.c, command.d) : pointOf(command);
+            if (runActive) {
+                if (chunk.elementCount() == 0) {
+                    chunk.moveTo(pos);
+                }
+                curve ? chunk.quadTo(pointOf(command), to) : chunk.lineTo(to);
+                ++segments;
+            }
+            pos = to;
+            if (runActive && segments >= GraphicsRaster::CHUNK_SEGMENTS) {
+                strokeChunk();
+                chunk = QPainterPath();
+                chunk.moveTo(pos);
+                segments = 0;
+            }
+            break;
+        }
+        case Graphics::Op::BeginFill:
+        case Graphics::Op::EndFill:
+            break;
+        }
+    }
+    flushRun();
+    return true;
+}
+
+} // namespace
+
+bool GraphicsRaster::paintOnce(QPainter& painter, const Graphics& graphics,
+                               const std::vector<BlurFilter>& filters)
+{
+    if (paintStrokesOnce(painter, graphics, filters)) {
+        return true;
+    }
+    GraphicsRaster raster;
+    raster.m_transient = true;
+    return raster.paint(painter, graphics, filters);
 }
 
 } // namespace platform::display
