@@ -59,26 +59,76 @@ struct Span {
     bool empty() const { return first > last; }
 };
 
-Span scanRow(const std::uint32_t* row, int w)
+// The first pixel at or after from that is not transparent, w when there is none; eight at a
+// time where it can (most rows of a stroke's image are empty).
+int firstSet(const std::uint32_t* row, int from, int w)
 {
-    Span span;
-    int first = 0;
-    while (first < w && row[first] == 0) {
-        ++first;
+    while (from + 8 <= w) {
+        std::uint32_t any = 0;
+        for (int i = 0; i < 8; ++i) {
+            any |= row[from + i];
+        }
+        if (any != 0) {
+            break;
+        }
+        from += 8;
     }
-    if (first == w) {
-        return span;
+    while (from < w && row[from] == 0) {
+        ++from;
     }
-    int last = w - 1;
+    return from;
+}
+
+// The last pixel before end that is not transparent, given that row[first] is not.
+int lastSet(const std::uint32_t* row, int first, int end)
+{
+    while (end - 8 > first) {
+        std::uint32_t any = 0;
+        for (int i = 1; i <= 8; ++i) {
+            any |= row[end - i];
+        }
+        if (any != 0) {
+            break;
+        }
+        end -= 8;
+    }
+    int last = end - 1;
     while (row[last] == 0) {
         --last;
     }
+    return last;
+}
+
+Span scanRow(const std::uint32_t* row, int w)
+{
+    Span span;
+    const int first = firstSet(row, 0, w);
+    if (first == w) {
+        return span;
+    }
+    const int last = lastSet(row, first, w);
     span.first = first;
     span.last = last;
     return span;
 }
 
 constexpr int kBlock = 64;
+
+// Narrows each span to the pixels that are not transparent: a pass leaves spans as wide as all
+// it could reach (the column pass, the width of its blocks), most of which stays transparent.
+void trimSpans(const std::uint32_t* bits, int stride, std::vector<Span>& spans)
+{
+    for (std::size_t y = 0; y < spans.size(); ++y) {
+        Span& span = spans[y];
+        const std::uint32_t* row = bits + static_cast<std::ptrdiff_t>(y) * stride;
+        while (span.first <= span.last && row[span.first] == 0) {
+            ++span.first;
+        }
+        while (span.last >= span.first && row[span.last] == 0) {
+            --span.last;
+        }
+    }
+}
 
 // One horizontal pass over every row, touching only the columns a row's content can reach.
 void blurRows(std::uint32_t* bits, int stride, int w, int h, std::vector<Span>& spans, int n,
@@ -146,11 +196,17 @@ void blurColumns(std::uint32_t* bits, int stride, int w, int h, std::vector<Span
                 sums[i] += in[i];
             }
         }
+        // A window of at least two pixels: the reciprocal fits 32 bits.
+        const auto half = static_cast<std::uint32_t>(divide.half);
+        const auto reciprocal = static_cast<std::uint32_t>(divide.reciprocal);
         for (int y = from; y <= to; ++y) {
-            auto* out = reinterpret_cast<std::uint8_t*>(
+            auto* __restrict out = reinterpret_cast<std::uint8_t*>(
                 bits + static_cast<std::ptrdiff_t>(y) * stride + left);
+            const std::uint32_t* __restrict in = sums;
+            // As Divider::byte, spelt out so that the loop runs on vectors.
             for (int i = 0; i < lanes; ++i) {
-                out[i] = divide.byte(sums[i]);
+                out[i] =
+                    static_cast<std::uint8_t>((std::uint64_t(in[i] + half) * reciprocal) >> 32);
             }
             if (y < to) {
                 const auto* leaving = reinterpret_cast<const std::uint8_t*>(
@@ -236,6 +292,9 @@ void BoxBlur::apply(QImage& image) const
         }
         if (sizeY > 1) {
             blurColumns(bits, stride, w, h, spans, sizeY, mirrored ? (sizeY - 1) / 2 : sizeY / 2);
+            if (pass + 1 < passes) {
+                trimSpans(bits, stride, spans);
+            }
         }
     }
 }
