@@ -22,10 +22,10 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QVBoxLayout>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -33,14 +33,20 @@ namespace player {
 
 namespace {
 
-// The canvas area: paints the engine's display list, only where it changed.
+// The canvas area: paints the engine's display list, only where it changed. The changes of one
+// turn of the event loop (a redraw's slice makes thousands) are asked to be painted as one.
 class CanvasArea final : public QWidget {
 public:
     CanvasArea(Tutorial& tutorial, QWidget* parent) : QWidget(parent), m_tutorial(tutorial)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
-        tutorial.view().setChangeListener(
-            [this](const QRectF& rect) { update(rect.toAlignedRect().adjusted(-1, -1, 1, 1)); });
+        tutorial.view().setChangeListener([this](const QRectF& rect) {
+            const bool first = m_changed.isEmpty();
+            m_changed |= rect.toAlignedRect().adjusted(-1, -1, 1, 1);
+            if (first) {
+                QMetaObject::invokeMethod(this, &CanvasArea::askForPaint, Qt::QueuedConnection);
+            }
+        });
     }
     ~CanvasArea() override { m_tutorial.view().setChangeListener({}); }
 
@@ -62,7 +68,14 @@ protected:
     }
 
 private:
+    void askForPaint()
+    {
+        update(m_changed);
+        m_changed = QRect();
+    }
+
     Tutorial& m_tutorial;
+    QRect m_changed;
 };
 
 // The seek slider's look: the app's slider skin, and on its track, between the track and the
