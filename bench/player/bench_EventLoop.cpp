@@ -145,6 +145,7 @@ public:
     }
 
     player::Tutorial& tutorial() const { return m_widget->tutorial(); }
+    const RecordingBuilder& recording() const { return m_rec; }
     player::TutorialWidget& widget() const { return *m_widget; }
     int stepsDone() const { return m_stepsDone; }
 
@@ -377,6 +378,32 @@ BENCHMARK(BM_Forward)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The recording handed to the player again: its first render, at once to the end.
+void BM_FirstRender(benchmark::State& state)
+{
+    Screen& screen = screenFor(int(state.range(0)));
+    for (auto _ : state) {
+        settle(screen);
+        const Blocks blocks = measure([&] {
+            const int before = screen.stepsDone();
+            const RecordingBuilder& rec = screen.recording();
+            QTimer::singleShot(0, &screen.widget(), [&screen, &rec] {
+                screen.tutorial().initXML(kCanvas.width(), kCanvas.height(), rec.arrTool,
+                                          rec.arrDraw, rec.arrTimeTool, rec.arrPoint,
+                                          player::Tutorial::MODE_VIEW, player::Tutorial::FILE_DRA);
+            });
+            runUntil([&] { return screen.stepsDone() > before; }, 120000);
+        });
+        report(state, blocks);
+    }
+}
+BENCHMARK(BM_FirstRender)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // Three seconds of animated playback from late in the recording.
 void BM_LatePlayback(benchmark::State& state)
 {
@@ -466,7 +493,8 @@ void printSummary(const bench::RatioReporter& r)
                                   {"BM_StepListJump", "step-list jump"},
                                   {"BM_Back", "Back"},
                                   {"BM_Forward", "Forward"},
-                                  {"BM_LatePlayback", "3 s of late animated playback"}};
+                                  {"BM_LatePlayback", "3 s of late animated playback"},
+                                  {"BM_FirstRender", "first render (not in the table)"}};
     for (const auto& [name, what] : scenarios) {
         for (int kind : {0, 1}) {
             const std::string key = std::string(name) + "/" + std::to_string(kind);
