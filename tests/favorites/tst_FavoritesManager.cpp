@@ -363,6 +363,13 @@ private slots:
         manager.saveArrBrush({"a.png", "b.png"});
         manager.saveArrBrush({"c.png"});
         QCOMPARE(manager.getArrBrush(), std::optional<QStringList>({"a.png", "b.png"}));
+
+        // An entry that is no text keeps its place, so every later brush index still names
+        // its own brush.
+        platform::amf3::Array mixed;
+        mixed.dense << Value(QStringLiteral("a.png")) << Value(7) << Value(QStringLiteral("c.png"));
+        store.set(FavoritesManager::ARR_BRUSH_KEY, Value(mixed));
+        QCOMPARE(manager.getArrBrush(), std::optional<QStringList>({"a.png", "", "c.png"}));
     }
 
     void thumbnailPixelsAreStoredAlphaRedGreenBlueRowByRow()

@@ -156,6 +156,11 @@ private slots:
             << "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @0 [0:1,1]"
             << "4x4"
             << "";
+        QTest::newRow("coordinates above 0 but below 1 are raised")
+            << "data=_5Aff,l,100B0.5,0.2"
+            << "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @0 [0:1,1]"
+            << "4x4"
+            << "";
         QTest::newRow("fractions dropped, kept in the maxima")
             << "data=_5Aff,l,100B12.7,3"
             << "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @0 [0:12,3]"
@@ -296,6 +301,8 @@ private slots:
                                                                 << "0,9";
         QTest::newRow("order of the entries is kept") << "0,3,7" << 9.0 << "11,0"
                                                       << "8,0,9";
+        QTest::newRow("a step at a tool's lower bound is shifted") << "0,3,7" << 9.0 << "4"
+                                                                  << "3,9";
         QTest::newRow("one tool") << "0" << 1.0 << "0"
                                   << "0,1";
         QTest::newRow("no step: nothing") << "0,3" << 5.0 << ""

@@ -202,6 +202,10 @@ public:
               testsupport::DraRecordingWriter::compress(
                   testsupport::DraRecordingWriter::pointsRecording(
                       std::uint32_t(player::RecordingLimits::MAX_POINTS) + 1)));
+        root.mkpath(QStringLiteral("site/quorvex/brushes"));
+        QImage brush(8, 8, QImage::Format_ARGB32);
+        brush.fill(0xff808080);
+        brush.save(root.filePath(QStringLiteral("site/quorvex/brushes/square.png")));
         for (const QString& id : {"2001", "2002", "2003", "2004", "2005"}) {
             thumbnail().save(root.filePath(QStringLiteral("site/thumbnails/%1.png").arg(id)));
         }

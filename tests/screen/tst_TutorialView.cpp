@@ -60,6 +60,7 @@ private slots:
     void deepLinkOpensPlaysAndOffersNextTutorials_data();
     void deepLinkOpensPlaysAndOffersNextTutorials();
     void deepLinkAsksForATokenOnlyWhenNoneIsHeld();
+    void aDeepLinkWhoseTokenReplyHasNoTokenOpensNothing();
     void failedLoadsTellTheUserAndStopBeingBusy_data();
     void failedLoadsTellTheUserAndStopBeingBusy();
     void favouriteIsStoredAndReplaysOffline_data();
@@ -87,6 +88,14 @@ private slots:
     void aSecondEndDoesNotPutOffThePreviews();
     void aTextTutorialAfterACompressedOneKeepsItsDelay();
     void hintPicturesAreCurrent();
+    void favouritesAreMatchedByVideoIdAndTheFirstIsRemoved();
+    void theFavouriteButtonWithoutAListChangesNothing();
+    void aFailedNextTutorialRequestKeepsTheList();
+    void aNextTutorialTapShowsTheBusyIndicatorAndKeepsThePlayLogged();
+    void aRecordingOfAnotherKindIsReportedAndNotPlayed();
+    void theSavedPathUsesTheStoredBrushListAndAsksForNothing();
+    void theRecordingRequestNamesItsPath_data();
+    void theRecordingRequestNamesItsPath();
     void dimmingCoversTheSpeechBalloons_data();
     void dimmingCoversTheSpeechBalloons();
     void enteringTheDisplayWaitsForTheScreen_data();
@@ -347,6 +356,22 @@ void tst_TutorialView::deepLinkAsksForATokenOnlyWhenNoneIsHeld()
     QCOMPARE(deepLinkCalls(log), QStringList({"/api.php drawings.getTutorialDetails"}));
     QCOMPARE(log.first().value("params").toObject().value("videoId").toString(), QString("2003/"));
     QVERIFY(m_state->alertMessage().startsWith(TutorialView::NO_XML_FILE_MESSAGE));
+}
+
+void tst_TutorialView::aDeepLinkWhoseTokenReplyHasNoTokenOpensNothing()
+{
+    // A key the site does not know: the token reply is the error reply, with no token.
+    shell::DeploymentSettings settings = shell::Config::deployment();
+    settings.API_KEY = QStringLiteral("ffffffffffffffffffffffffffffffff");
+    shell::Config::setDeployment(settings);
+    QSignalSpy pushed(m_app.get(), &shell::Kyv_TutorialMobile::tutorialViewPushed);
+    m_app->invokeHandler({QStringLiteral("com.quillomere.tutorials://2003")});
+    QVERIFY(waitForDeepLinkCalls(1));
+    QTest::qWait(300);
+    m_time->advance(100);
+    QCOMPARE(deepLinkCalls(m_server->requestLog()), QStringList{"/token.php"});
+    QCOMPARE(pushed.count(), 0);
+    QVERIFY(!shell::Config::getInstance().apiToken().has_value());
 }
 
 void tst_TutorialView::failedLoadsTellTheUserAndStopBeingBusy_data()
@@ -1037,6 +1062,223 @@ void tst_TutorialView::hintPicturesAreCurrent()
         QCOMPARE(committed.convertToFormat(QImage::Format_ARGB32),
                  player::FingerHintPictures::draw(path));
     }
+}
+
+void tst_TutorialView::favouritesAreMatchedByVideoIdAndTheFirstIsRemoved()
+{
+    auto& manager = browse::FavoritesManager::getInstance();
+    QList<catalogue::OutputPtr> list = *manager.favorites();
+    const qsizetype builtIn = list.size();
+    // Two favourites of 2003: one titled as tutorial 2001 is, one titled otherwise.
+    const catalogue::OutputPtr sameTitle = recordFromServer("2003");
+    sameTitle->setTitle(QStringLiteral("Tutorial 2001"));
+    const catalogue::OutputPtr other = recordFromServer("2003");
+    other->setTitle(QStringLiteral("Other"));
+    list << sameTitle << other;
+    QVERIFY(manager.setFavorites(list));
+
+    TutorialView* titled = push(recordFromServer("2001"));
+    QVERIFY2(!titled->isFavorited(), "a favourite of another video with the same title");
+    QVERIFY(!titled->favoritedImage()->isVisibleTo(titled));
+    m_app->mainNav()->popView();
+
+    TutorialView* view = push(recordFromServer("2003"));
+    QVERIFY2(view->isFavorited(), "the same video under another title");
+    QVERIFY(waitForFirstRender(view));
+    view->onFavorite();
+    // Only the first favourite of the video goes.
+    QCOMPARE(manager.favorites()->size(), builtIn + 1);
+    QCOMPARE(manager.favorites()->last()->title(), std::optional<QString>("Other"));
+    QVERIFY(!view->favoritedImage()->isVisibleTo(view));
+}
+
+void tst_TutorialView::theFavouriteButtonWithoutAListChangesNothing()
+{
+    // A "favorites" value that is no list: the store holds no favourites list.
+    m_app.reset();
+    m_state->store->set(browse::FavoritesManager::FAVORITES_KEY, platform::amf3::Value(5));
+    QVERIFY(m_state->store->save().ok());
+    m_state->openStore();
+    auto& manager = browse::FavoritesManager::getInstance();
+    QVERIFY(!manager.favorites().has_value());
+    m_app = std::make_unique<shell::Kyv_TutorialMobile>();
+    m_app->mainNav()->setTransitionsEnabled(false);
+    m_app->resize(960, 640);
+    m_app->show();
+
+    TutorialView* view = push(recordFromServer("2003"));
+    QVERIFY(waitForFirstRender(view));
+    QVERIFY(runUntil(*m_time, [&] { return view->saveObj().has_value(); }));
+    view->onFavorite();
+    QCOMPARE(m_state->alertMessage(), browse::FavoritesManager::UNREADABLE_MESSAGE);
+    QVERIFY(!view->isFavorited());
+    QVERIFY(!manager.favorites().has_value());
+    QVERIFY(!manager.loadTutorial("2003").has_value());
+    QCOMPARE(m_state->store->get(browse::FavoritesManager::FAVORITES_KEY).toNumber(), 5.0);
+}
+
+void tst_TutorialView::aFailedNextTutorialRequestKeepsTheList()
+{
+    TutorialView* view = openThroughDeepLink("2003");
+    QVERIFY(view);
+    QVERIFY(waitForFirstRender(view));
+    const player::PlayListEvent ask(player::PlayListEvent::GO_PLAYLIST, {}, {});
+    emit view->tutorial()->playListEvent(ask);
+    QVERIFY(runUntil(*m_time, [&] { return view->nextTutorials().has_value(); }));
+    const qsizetype held = view->nextTutorials()->size();
+    QVERIFY(held > 0);
+
+    // The site goes away: the request fails and the list stays.
+    m_server->stop();
+    emit view->tutorial()->playListEvent(ask);
+    QTest::qWait(300);
+    m_time->advance(100);
+    QVERIFY(view->nextTutorials().has_value());
+    QCOMPARE(view->nextTutorials()->size(), held);
+    view->showNextTutorials();
+    m_time->advance(TutorialView::NEXT_TUTORIALS_DELAY_MS + 1);
+    QVERIFY(view->nextTutorialsGroup()->isVisible());
+    QVERIFY2(m_server->start(), qPrintable(m_server->failure()));
+}
+
+void tst_TutorialView::aNextTutorialTapShowsTheBusyIndicatorAndKeepsThePlayLogged()
+{
+    TutorialView* view = push(recordFromServer("2003"));
+    QVERIFY(waitForFirstRender(view));
+    view->tutorial()->goPlay();
+    QVERIFY(view->playedTutorial());
+    const auto played = [&] {
+        int count = 0;
+        for (const auto& entry : m_state->analytics->entries) {
+            count += entry.name == shell::Events::PLAYED_TUTORIAL ? 1 : 0;
+        }
+        return count;
+    };
+    QCOMPARE(played(), 1);
+
+    view->onTutorialSelected(recordFromServer("2001"));
+    QVERIFY2(view->busyIndicatorVisible(), "busy at once, before anything has loaded");
+    QVERIFY(view->playedTutorial());
+    QVERIFY(waitForFirstRender(view));
+    view->tutorial()->goPlay();
+    QCOMPARE(played(), 1);
+}
+
+void tst_TutorialView::aRecordingOfAnotherKindIsReportedAndNotPlayed()
+{
+    // Neither "dra" nor "swf": fetched by GET and handed to the text reader, which refuses it.
+    QJsonObject object = record("3002", "Some Kind", QString(), "1");
+    object.insert("xml_file", m_server->origin() + "/recordings/2002.txt?kind=xyz");
+    TutorialView* view = push(catalogue::Output::fromJson(object));
+    QSignalSpy loaded(view, &TutorialView::recordingHandedOver);
+    QVERIFY(runUntil(*m_time, [&] { return !m_state->alertMessage().isEmpty(); }));
+    QCOMPARE(m_state->alertMessage(), TutorialView::COULD_NOT_LOAD_MESSAGE);
+    bool reported = false;
+    for (const auto& entry : m_state->analytics->entries) {
+        if (entry.name == TutorialView::OTHER_THAN_TXT_EVENT) {
+            reported = entry.params.value("video_id").toString() == "3002";
+        }
+    }
+    QVERIFY2(reported, "the analytics event names the tutorial");
+    QVERIFY(!view->busyIndicatorVisible());
+    m_time->advance(1000);
+    QCOMPARE(loaded.count(), 0);
+}
+
+void tst_TutorialView::theSavedPathUsesTheStoredBrushListAndAsksForNothing()
+{
+    // A stored copy whose one use is a blue brush stroke of brush 0 of the stored list.
+    Array stepEnds, tools, items, starts, points;
+    tools.dense.append(Object{{"holst", "Drawing"},
+                              {"name", "BRUSH"},
+                              {"pxLine", 1.0},
+                              {"lineColor", double(0x0000ff)},
+                              {"bgColor", 0.0},
+                              {"alphaLine", 1.0},
+                              {"alphaBg", 1.0},
+                              {"sizeAirSmugleBrush", 10.0},
+                              {"posBrush", 0.0},
+                              {"alphaHolst1", 1.0},
+                              {"alphaHolst2", 1.0}});
+    starts.dense.append(Value(0));
+    for (int i = 0; i < 5; ++i) {
+        points.dense.append(Object{{"time", i}, {"x", 40 + 10 * i}, {"y", 50}});
+    }
+    items.dense.append(Value(points));
+    const QByteArray bytes =
+        platform::amf3::Writer::encode(
+            Value(Array{Value(3004), Value::null(), Value(stepEnds), Value(tools), Value(items),
+                        Value(starts), Value::null(), Value::null(), Value(320), Value(200)}))
+            .value();
+    QJsonObject object = record("3004", "Brushed", "recordings/3004.dra", "1");
+    const catalogue::OutputPtr stored = catalogue::Output::fromJson(object);
+    auto& manager = browse::FavoritesManager::getInstance();
+    Array brushes;
+    brushes.dense.append(Value(m_server->origin() + "/quorvex/brushes/square.png"));
+    m_state->store->set(browse::FavoritesManager::ARR_BRUSH_KEY, Value(brushes));
+    QVERIFY(manager.saveTutorial(*stored, bytes, thumbnail()));
+    QList<catalogue::OutputPtr> list = *manager.favorites();
+    list << stored;
+    QVERIFY(manager.setFavorites(list));
+    shell::Config::getInstance().setCurrentTutorialId(QStringLiteral("before"));
+    settleServerLog();
+
+    TutorialView* view = push(stored, true);
+    QVERIFY(waitForFirstRender(view));
+    QVERIFY2(near(view->tutorial()->renderCanvas().pixel(60, 50), qRgb(0, 0, 0xff)),
+             "the brush of the stored list stamps the stroke");
+    QCOMPARE(shell::Config::getInstance().currentTutorialId(), std::optional<QString>("before"));
+
+    // A stored copy asks for no next tutorials.
+    emit view->tutorial()->playListEvent(
+        player::PlayListEvent(player::PlayListEvent::GO_PLAYLIST, {}, {}));
+    QTest::qWait(100);
+    for (const QJsonObject& entry : m_server->requestLog()) {
+        QVERIFY2(entry.value("path").toString() != "/api.php",
+                 qPrintable(QJsonDocument(entry).toJson()));
+    }
+    QVERIFY(!view->nextTutorials().has_value());
+}
+
+void tst_TutorialView::theRecordingRequestNamesItsPath_data()
+{
+    // "SITE" stands for the site root; an empty path: nothing may be asked for.
+    QTest::addColumn<QString>("xmlFile");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("relative: the site root directly before it")
+        << "recordings/7.dra" << "SITErecordings/7.dra";
+    QTest::newRow("https: the site root before it too")
+        << "https://cdn.example/7.dra" << "SITEhttps://cdn.example/7.dra";
+    QTest::newRow("http: unchanged") << "http://other.example/7.dra"
+                                     << "http://other.example/7.dra";
+    QTest::newRow("swf: nothing is asked for") << "http://other.example/7.swf" << QString();
+}
+
+void tst_TutorialView::theRecordingRequestNamesItsPath()
+{
+    QFETCH(QString, xmlFile);
+    QFETCH(QString, path);
+    testsupport::TestHttpServer site;
+    site.route("/quorvex/load.php", testsupport::CannedReply::text("not a recording"));
+    shell::DeploymentSettings settings;
+    settings.SITE_URL = site.root();
+    settings.API_KEY = apiKey();
+    shell::Config::setDeployment(settings);
+
+    QJsonObject object = record("3003", "Paths", QString(), "1");
+    object.insert("xml_file", xmlFile);
+    push(catalogue::Output::fromJson(object));
+    QVERIFY(runUntil(*m_time, [&] { return !m_state->alertMessage().isEmpty(); }));
+    QCOMPARE(m_state->alertMessage(), TutorialView::COULD_NOT_LOAD_MESSAGE);
+    if (path.isEmpty()) {
+        QTest::qWait(100);
+        QCOMPARE(site.requests().size(), 0);
+        return;
+    }
+    QCOMPARE(site.count("/quorvex/load.php"), 1);
+    const testsupport::ReceivedRequest& sent = site.requests().first();
+    QCOMPARE(sent.method, QByteArray("POST"));
+    QCOMPARE(sent.bodyValue("path"), std::optional<QString>(QString(path).replace("SITE", site.root())));
 }
 
 void tst_TutorialView::dimmingCoversTheSpeechBalloons_data()

@@ -168,6 +168,28 @@ private slots:
         QCOMPARE(queryValue(feed, "app_id"), shell::Config::FB_APP_ID());
     }
 
+    void composerRowsLeaveTheOrientationToTheComposersStatus_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::newRow("mail") << "mailRow";
+        QTest::newRow("message") << "messageRow";
+    }
+
+    void composerRowsLeaveTheOrientationToTheComposersStatus()
+    {
+        QFETCH(QString, row);
+        QVERIFY(ShareDialog::showDialog(kLink, {}, kTitle));
+        QSignalSpy aspect(&Runtime::instance(), &Runtime::aspectRatioChange);
+        QSignalSpy upright(&Runtime::instance(), &Runtime::defaultOrientationRequested);
+        tap(qPrintable(row));
+        // The row itself turns nothing; the composer's statuses, which come after, do.
+        QCOMPARE(aspect.size(), 0);
+        QCOMPARE(upright.size(), 0);
+        QTRY_COMPARE(aspect.size(), 2);
+        QCOMPARE(aspect.at(0).at(0).value<Runtime::AspectRatio>(), Runtime::AspectRatio::Portrait);
+        QCOMPARE(upright.size(), 0);
+    }
+
     void aSharePageThatNoBrowserOpensSaysSo_data()
     {
         QTest::addColumn<QString>("row");
