@@ -6,8 +6,13 @@
 #include "HostileServer.h"
 #include "TestHttpServer.h"
 
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTest>
 
 #include <memory>
@@ -56,6 +61,7 @@ private slots:
     void followsRedirectsWithinHttp();
     void chainsOfRedirects_data();
     void chainsOfRedirects();
+    void aRedirectFromHttpsToHttpIsRefused();
     void timeoutIsAFault();
     void oversizedReplyIsAFault();
     void hostileRepliesAreFaultsAndAreNotReadPastTheLimit_data();
@@ -251,6 +257,57 @@ void tst_HttpRequest::chainsOfRedirects()
         QVERIFY2(fault.at(0).at(0).toString().contains(QStringLiteral("Too many redirects")),
                  qPrintable(fault.at(0).at(0).toString()));
     }
+}
+
+void tst_HttpRequest::aRedirectFromHttpsToHttpIsRefused()
+{
+    if (!QSslSocket::supportsSsl()) {
+        QSKIP("no TLS on this system");
+    }
+    // An https site of its own (a certificate made for 127.0.0.1, trusted for this test only)
+    // that sends every request on to the plain server.
+    const QString folder = qEnvironmentVariable("TUTORIALS_SOURCE_DIR") + "/tests/net/tls/";
+    QFile certificateFile(folder + "localhost.crt");
+    QFile keyFile(folder + "localhost.key");
+    QVERIFY(certificateFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+    const QSslCertificate certificate(&certificateFile, QSsl::Pem);
+    const QSslKey key(&keyFile, QSsl::Rsa, QSsl::Pem);
+    QSslConfiguration serverSide = QSslConfiguration::defaultConfiguration();
+    serverSide.setLocalCertificate(certificate);
+    serverSide.setPrivateKey(key);
+    QSslServer secure;
+    secure.setSslConfiguration(serverSide);
+    QVERIFY(secure.listen(QHostAddress::LocalHost));
+    const QByteArray plain = m_server->url(QStringLiteral("/plain")).toEncoded();
+    connect(&secure, &QSslServer::pendingConnectionAvailable, &secure, [&] {
+        while (QTcpSocket* socket = secure.nextPendingConnection()) {
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, plain] {
+                socket->readAll();
+                socket->write("HTTP/1.1 302 Found\r\nLocation: " + plain +
+                              "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                socket->disconnectFromHost();
+            });
+        }
+    });
+    m_server->route(QStringLiteral("/plain"), CannedReply::text(QStringLiteral("downgraded")));
+    const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = saved;
+    trusting.addCaCertificate(certificate);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+
+    HttpRequest request(QUrl(QStringLiteral("https://127.0.0.1:%1/start").arg(secure.serverPort())),
+                        HttpRequest::Method::Get);
+    QSignalSpy result(&request, &HttpRequest::result);
+    QSignalSpy fault(&request, &HttpRequest::fault);
+    request.send();
+    const bool faulted = fault.wait(10000);
+    QSslConfiguration::setDefaultConfiguration(saved);
+    platform::net::NetworkAccess::manager()->clearConnectionCache();
+    QVERIFY(faulted);
+    QCOMPARE(result.count(), 0);
+    QVERIFY2(fault.at(0).at(0).toString().contains(QStringLiteral("https to http")),
+             qPrintable(fault.at(0).at(0).toString()));
+    QCOMPARE(m_server->count(QStringLiteral("/plain")), 0);
 }
 
 void tst_HttpRequest::timeoutIsAFault()

@@ -75,6 +75,7 @@ private slots:
     void bodiesOverTheCapAreRefused_data();
     void bodiesOverTheCapAreRefused();
     void aRefusedHeadHasNoBody();
+    void linksLeadingOutOfTheSiteAreRefused();
     void brokenCatalogueStopsTheServer();
 
 private:
@@ -683,6 +684,51 @@ void tst_CatalogueServer::aRefusedHeadHasNoBody()
         QVERIFY(!reply.toLower().contains("content-length:") ||
                 reply.toLower().contains("content-length: 0"));
     }
+}
+
+void tst_CatalogueServer::linksLeadingOutOfTheSiteAreRefused()
+{
+    // A catalogue whose site holds a file, a link to it, and links to files beside the site.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir root(dir.path());
+    QVERIFY(root.mkpath(QStringLiteral("site/inner")));
+    const auto write = [&root](const QString& path, const QByteArray& bytes) {
+        QFile file(root.filePath(path));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write(QStringLiteral("categories.json"), "[{\"category_id\": \"1\", \"name\": \"A\"}]");
+    write(QStringLiteral("tutorials.json"), "[{\"video_id\": \"1\", \"title\": \"T\"}]");
+    write(QStringLiteral("catalogue.json"),
+          "{\"api_key\": \"" + CatalogueServerProcess::fixtureApiKey().toLatin1() + "\"}");
+    write(QStringLiteral("secret.txt"), "outside the site");
+    write(QStringLiteral("site/inner/kept.txt"), "inside the site");
+    QVERIFY(QFile::link(root.filePath(QStringLiteral("site/inner/kept.txt")),
+                        root.filePath(QStringLiteral("site/inside-link.txt"))));
+    QVERIFY(QFile::link(root.filePath(QStringLiteral("secret.txt")),
+                        root.filePath(QStringLiteral("site/outside-link.txt"))));
+    QVERIFY(QFile::link(root.path(), root.filePath(QStringLiteral("site/up"))));
+
+    CatalogueServerProcess server(dir.path());
+    QVERIFY2(server.start(), qPrintable(server.failure()));
+    const auto fetch = [&](const QString& path) {
+        return finish(m_network.get(QNetworkRequest(QUrl(server.origin() + path))));
+    };
+    QCOMPARE(fetch(QStringLiteral("/inner/kept.txt")).body, QByteArray("inside the site"));
+    QCOMPARE(fetch(QStringLiteral("/inside-link.txt")).body, QByteArray("inside the site"));
+    for (const QString& path : {QStringLiteral("/outside-link.txt"), QStringLiteral("/up/secret.txt"),
+                                QStringLiteral("/up/catalogue.json")}) {
+        const Reply reply = fetch(path);
+        QCOMPARE(reply.status, 404);
+        QVERIFY2(!reply.body.contains("outside") && !reply.body.contains("api_key"),
+                 qPrintable(path));
+    }
+    // Nor does load.php send them.
+    const Reply loaded = finish(m_network.get(QNetworkRequest(
+        QUrl(server.origin() + QStringLiteral("/quorvex/load.php?path=") +
+             QString::fromLatin1(QUrl::toPercentEncoding(server.origin() + "/outside-link.txt"))))));
+    QCOMPARE(loaded.status, 404);
 }
 
 void tst_CatalogueServer::brokenCatalogueStopsTheServer()
