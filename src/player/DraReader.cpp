@@ -349,6 +349,25 @@ Result<QByteArray> DraReader::decodeReply(QStringView text)
     return inflate(*compressed);
 }
 
+Result<QByteArray> DraReader::decodeReplyBody(QByteArrayView body)
+{
+    // Base64 text is plain ASCII, whose bytes are its characters; anything else is read as
+    // its text would be (a leading byte-order mark dropped), for the message.
+    const bool ascii =
+        std::all_of(body.begin(), body.end(), [](char c) { return uchar(c) < 0x80; });
+    if (!ascii) {
+        const QByteArrayView utf8BOM("\xEF\xBB\xBF");
+        return decodeReply(QString::fromUtf8(body.startsWith(utf8BOM) ? body.sliced(3) : body));
+    }
+    QByteArray compressed(body.size() / 4 * 3 + 3, Qt::Uninitialized);
+    const auto size = decodeBase64Plainly(body.data(), body.size(), compressed.data());
+    if (!size) {
+        return decodeReply(QString::fromLatin1(body));
+    }
+    compressed.truncate(*size);
+    return inflate(compressed);
+}
+
 std::optional<Result<DecodedRecording>> DraReader::decodeRecording(QByteArrayView bytes)
 {
     auto recording = LoadArrReader::read(bytes);
@@ -531,6 +550,21 @@ void DraReader::processReplyInBackground(const QString& text)
     inBackground([text] {
         Decoded decoded;
         auto bytes = decodeReply(text);
+        if (!bytes) {
+            decoded.recording = Result<DecodedRecording>::failure(bytes.error());
+            return decoded;
+        }
+        decoded.bytes = std::move(*bytes);
+        decoded.recording = decode(decoded.bytes);
+        return decoded;
+    });
+}
+
+void DraReader::processReplyInBackground(const QByteArray& body)
+{
+    inBackground([body] {
+        Decoded decoded;
+        auto bytes = decodeReplyBody(body);
         if (!bytes) {
             decoded.recording = Result<DecodedRecording>::failure(bytes.error());
             return decoded;

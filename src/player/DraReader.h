@@ -55,6 +55,8 @@ public:
     // once and the callback comes from the event loop once the records are built. A later
     // call, or destroying the reader, drops a decode still running.
     void processReplyInBackground(const QString& text);
+    // The reply as the bytes of its body, its text read on the worker thread too.
+    void processReplyInBackground(const QByteArray& body);
     void processBytesInBackground(const QByteArray& bytes);
     // Drops a decode still running on its worker thread: nothing is handed over.
     void stop() { m_decode.cancel(); }
@@ -73,6 +75,8 @@ public:
                                                       qsizetype maxBytes = MAX_RECORDING_BYTES);
     // Base64 and inflate: the recording bytes of a reply.
     static platform::core::Result<QByteArray> decodeReply(QStringView text);
+    // The same for the body of the reply (UTF-8 text, perhaps after a byte-order mark).
+    static platform::core::Result<QByteArray> decodeReplyBody(QByteArrayView body);
     // Recording bytes of the site's own shape straight into the records; nothing for any other.
     static std::optional<platform::core::Result<DecodedRecording>>
     decodeRecording(QByteArrayView bytes);

@@ -550,7 +550,8 @@ void TutorialView::startFile()
                                         HttpRequest::Method::Post, this);
         request->setVariable(QStringLiteral("path"), path);
         request->setMaxReplyBytes(platform::net::ReplyLimits::RECORDING);
-        connect(request, &HttpRequest::result, this, [this, load](const QString& reply) {
+        // The body itself: its text is made with the decoding, away from the event loop.
+        connect(request, &HttpRequest::received, this, [this, load](const QByteArray& reply) {
             if (isCurrent(load)) {
                 loadNewFile(reply);
             }
@@ -568,7 +569,7 @@ void TutorialView::startFile()
     } else {
         auto* request = new HttpRequest(QUrl(m_fileUrl), HttpRequest::Method::Get, this);
         request->setMaxReplyBytes(platform::net::ReplyLimits::RECORDING);
-        connect(request, &HttpRequest::result, this, [this, load](const QString& reply) {
+        connect(request, &HttpRequest::received, this, [this, load](const QByteArray& reply) {
             if (isCurrent(load)) {
                 loadCurFileOld(reply);
             }
@@ -583,7 +584,7 @@ void TutorialView::startFile()
     }
 }
 
-void TutorialView::loadNewFile(const QString& reply)
+void TutorialView::loadNewFile(const QByteArray& reply)
 {
     if (!m_tutorial) {
         return;
@@ -623,28 +624,36 @@ DraReader* TutorialView::startDraReader(bool thenThumbnail)
     return m_draReader.get();
 }
 
-void TutorialView::loadCurFileOld(const QString& reply)
+void TutorialView::loadCurFileOld(const QByteArray& reply)
 {
     if (!m_tutorial) {
         return;
     }
-    // A reply of many megabytes is looked through away from the event loop.
+    // A reply of many megabytes is read as text and looked through away from the event loop.
     const quint64 load = m_load;
-    m_replyCheck.start([reply] { return reply.contains(QLatin1String("<html")); },
-                       [this, load, reply](bool webPage) {
-                           if (!isCurrent(load) || !m_tutorial) {
-                               return;
-                           }
-                           if (webPage) {
-                               setBusyIndicatorVisible(false);
-                               shell::AlertDialog::showDialog(COULD_NOT_LOAD_MESSAGE);
-                               emit loadFailed(QStringLiteral("the recording is a web page"));
-                               return;
-                           }
-                           saveThumbnailData();
-                           processStr(reply);
-                       },
-                       [] { return true; });
+    m_replyCheck.start(
+        [reply] {
+            ReplyText text;
+            text.text = platform::net::HttpRequest::textOf(reply);
+            text.isWebPage = text.text.contains(QLatin1String("<html"));
+            return text;
+        },
+        [this, load](ReplyText reply) {
+            if (!isCurrent(load) || !m_tutorial) {
+                return;
+            }
+            if (reply.isWebPage) {
+                setBusyIndicatorVisible(false);
+                shell::AlertDialog::showDialog(COULD_NOT_LOAD_MESSAGE);
+                emit loadFailed(QStringLiteral("the recording is a web page"));
+                return;
+            }
+            saveThumbnailData();
+            processStr(reply.text);
+        },
+        [] {
+            return ReplyText{QString(), true};
+        });
 }
 
 void TutorialView::processStr(const QString& str)

@@ -205,8 +205,8 @@ private:
     // Readers.
     void loadXMLBrush();
     void startFile();
-    void loadNewFile(const QString& text);
-    void loadCurFileOld(const QString& text);
+    void loadNewFile(const QByteArray& reply);
+    void loadCurFileOld(const QByteArray& reply);
     void processBytes(const QByteArray& bytes);
     // A new reader whose hand-over goes to the player (then asks for the thumbnail).
     DraReader* startDraReader(bool thenThumbnail);
@@ -270,8 +270,12 @@ private:
     std::optional<QString> m_recordingVideoId;
     std::unique_ptr<DraReader> m_draReader;
     std::unique_ptr<TxtReader> m_txtReader;
-    // Looks through a text reply for a web page.
-    platform::core::BackgroundTask<bool> m_replyCheck;
+    // Reads a text reply and looks through it for a web page.
+    struct ReplyText {
+        QString text;
+        bool isWebPage = false;
+    };
+    platform::core::BackgroundTask<ReplyText> m_replyCheck;
     QPointer<platform::net::HttpRequest> m_fileRequest;
     platform::net::ImageLoader* m_thumbnailLoader = nullptr;
     platform::net::HttpRequest* m_playlistService = nullptr;

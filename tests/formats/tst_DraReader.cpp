@@ -625,6 +625,16 @@ private slots:
         QCOMPARE(reader.currentByteArray, DraReader::decodeReply(reply).value());
         QVERIFY(reader.tutorialLoaded);
 
+        // The body of the reply, with or without a byte-order mark, as the screen passes it.
+        for (const QByteArray& body : {reply.toLatin1(), "\xEF\xBB\xBF" + reply.toLatin1()}) {
+            DraReader fromBody;
+            DraOutcome got;
+            watch(fromBody, got);
+            fromBody.processReplyInBackground(body);
+            QTRY_COMPARE(got.calls, 1);
+            QCOMPARE(describe(got), describe(atOnce));
+        }
+
         DraOutcome bad;
         DraReader failing;
         watch(failing, bad);

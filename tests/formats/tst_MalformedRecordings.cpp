@@ -208,6 +208,12 @@ private slots:
                 ++calls;
             });
             if (format == QLatin1String("reply")) {
+                // The body of a reply says the same as its text.
+                const auto fromBody = DraReader::decodeReplyBody(input);
+                const auto fromText = DraReader::decodeReply(QString::fromUtf8(input));
+                QCOMPARE(fromBody.ok(), fromText.ok());
+                QCOMPARE(fromBody ? *fromBody : fromBody.error().toUtf8(),
+                         fromText ? *fromText : fromText.error().toUtf8());
                 reader.processReply(QString::fromLatin1(input));
             } else {
                 reader.processBytes(input);

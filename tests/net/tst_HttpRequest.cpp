@@ -55,6 +55,7 @@ private slots:
     void getKeepsTheQueryTheUrlAlreadyHas();
     void postIsFormEncoded();
     void replyIsUtf8Text();
+    void theBodyComesBeforeItsText();
     void faults_data();
     void faults();
     void followsRedirectsWithinHttp_data();
@@ -531,6 +532,36 @@ void tst_HttpRequest::oneObjectDeliversEveryCallInFlight()
     QCOMPARE(result.at(0).at(0).toString(), QStringLiteral("fast"));
     QCOMPARE(result.at(1).at(0).toString(), QStringLiteral("slow"));
     QCOMPARE(request.pendingCount(), 0);
+}
+
+// A body comes as its bytes first, then as text; a handler of the bytes may delete the
+// request, and then no text follows.
+void tst_HttpRequest::theBodyComesBeforeItsText()
+{
+    const QByteArray body = "\xEF\xBB\xBF" + QStringLiteral("Čaj").toUtf8() + "\xff";
+    m_server->route(QStringLiteral("/raw"), CannedReply::bytes(body, "text/plain"));
+    HttpRequest request(m_server->url(QStringLiteral("/raw")), HttpRequest::Method::Get);
+    QStringList order;
+    connect(&request, &HttpRequest::received, this,
+            [&](const QByteArray& bytes) { order << QStringLiteral("bytes ") + bytes.toHex(); });
+    connect(&request, &HttpRequest::result, this,
+            [&](const QString& text) { order << QStringLiteral("text ") + text; });
+    request.send();
+    QTRY_COMPARE(order.size(), 2);
+    QCOMPARE(order.at(0), QStringLiteral("bytes ") + body.toHex());
+    QCOMPARE(order.at(1), QStringLiteral("text ") + HttpRequest::textOf(body));
+    QCOMPARE(HttpRequest::textOf(body), QStringLiteral("Čaj") + QChar(0xfffd));
+
+    auto* deleted =
+        new HttpRequest(m_server->url(QStringLiteral("/raw")), HttpRequest::Method::Get);
+    bool texted = false;
+    connect(deleted, &HttpRequest::received, this, [deleted] { delete deleted; });
+    connect(deleted, &HttpRequest::result, this, [&texted] { texted = true; });
+    QPointer<HttpRequest> watch(deleted);
+    deleted->send();
+    QTRY_VERIFY(!watch);
+    QTest::qWait(50);
+    QVERIFY(!texted);
 }
 
 void tst_HttpRequest::handlerMayDeleteTheRequest()

@@ -2,23 +2,20 @@
 
 #include "platform/net/HttpCall.h"
 
+#include <QMetaMethod>
 #include <QNetworkRequest>
 
 #include <algorithm>
 
 namespace platform::net {
 
-namespace {
-
-QString replyText(const QByteArray& body)
+QString HttpRequest::textOf(const QByteArray& body)
 {
     // A byte-order mark would only get in the way of the JSON decoders downstream.
     if (body.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(body.constData() + 3, body.size() - 3);
     return QString::fromUtf8(body);
 }
-
-} // namespace
 
 HttpRequest::HttpRequest(QObject* parent) : QObject(parent) {}
 
@@ -75,7 +72,11 @@ void HttpRequest::send()
     m_calls.emplace_back(call);
     connect(call, &HttpCall::succeeded, this, [this, call](const QByteArray& reply) {
         forget(call);
-        emit result(replyText(reply));
+        const QPointer<HttpRequest> self(this);
+        emit received(reply);
+        // The text only for those who take it: a large body's text is better made elsewhere.
+        if (self && isSignalConnected(QMetaMethod::fromSignal(&HttpRequest::result)))
+            emit result(textOf(reply));
     });
     connect(call, &HttpCall::failed, this, [this, call](const QString& message) {
         forget(call);

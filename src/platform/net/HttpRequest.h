@@ -20,13 +20,13 @@ class HttpCall;
 // application/x-www-form-urlencoded. Names and values are always percent-encoded.
 //
 // Each send() starts a call of its own from the settings of that moment, so several calls of
-// one object may be in flight; each ends in exactly one `result` (the body as UTF-8 text) or
-// `fault` (HTTP status outside 2xx, a closed connection, a timeout, a DNS failure, a refused
-// URL), in the order the replies arrive. Callers that must tell replies apart use one object
-// per request. cancel() drops every call in flight: none of them delivers anything after it,
-// even one whose reply has already arrived. Only http and https URLs are fetched; any other
-// is refused with a fault from the event loop, never inside send(). Fault messages never hold
-// the value of a "key" or "token" variable.
+// one object may be in flight; each ends in exactly one `result` (the body as UTF-8 text,
+// after `received` with the body itself) or `fault` (HTTP status outside 2xx, a closed
+// connection, a timeout, a DNS failure, a refused URL), in the order the replies arrive. Callers
+// that must tell replies apart use one object per request. cancel() drops every call in flight:
+// none of them delivers anything after it, even one whose reply has already arrived. Only http and
+// https URLs are fetched; any other is refused with a fault from the event loop, never inside
+// send(). Fault messages never hold the value of a "key" or "token" variable.
 class HttpRequest final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY(HttpRequest)
@@ -63,7 +63,12 @@ public:
     // Calls sent and not yet delivered or cancelled.
     int pendingCount() const { return static_cast<int>(m_calls.size()); }
 
+    // The text `result` carries for a body.
+    static QString textOf(const QByteArray& body);
+
 signals:
+    // The body as it came; its text follows in `result` when anyone listens to that.
+    void received(const QByteArray& body);
     void result(const QString& text);
     void fault(const QString& message);
 
