@@ -23,7 +23,6 @@ CategoryItemRenderer::CategoryItemRenderer(QWidget* parent)
       m_nameLabel(BrowseLook::makeLabel(17, true, QColor(Qt::white), this)),
       m_arrow(new QLabel(this)), m_arrowSelected(new QLabel(this))
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
     for (QLabel* child : {m_selectedBg, m_iconImage, m_nameLabel, m_arrow, m_arrowSelected}) {
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
     }

@@ -70,6 +70,7 @@ public:
         m_tutorials.append(tutorial);
     }
     const QList<SampleTutorial>& tutorials() const { return m_tutorials; }
+    QString root() const { return m_dir.path(); }
 
     // Writes the folder; returns its path.
     QString write()

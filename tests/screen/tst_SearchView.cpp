@@ -1,4 +1,5 @@
 #include "BrowseFixture.h"
+#include "TestHttpServer.h"
 
 #include "browse/CategoryItemRenderer.h"
 #include "catalogue/OutputList.h"
@@ -7,6 +8,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/MoveEffect.h"
+#include "platform/ui/ParallelEffect.h"
+#include "platform/ui/PopUpManager.h"
 #include "platform/ui/TapGroup.h"
 #include "player/TutorialView.h"
 #include "shell/AlertDialog.h"
@@ -52,6 +55,19 @@ private slots:
     void categorySortAndLevelSendExactlyTheirParameters();
     void aLatePageOfARestartedListIsDropped();
     void aRowOpensTheTutorialAndTheListIsThereOnTheWayBack();
+    void enterInTheSearchFieldOpensTheKeywordResults();
+    void sideMenuTogglesDuringAnEffectChangeNothing();
+    void aTapOnTheDisplacedScreenClosesTheMenu();
+    void favouritesEnteredWhileAPageLoadsAndLeft();
+    void favouritesOfflineDeleteTheLastOne();
+    void favouritesFromATutorialOpenedInThem();
+    void startedOfflineTheFavouritesShowAndLeavingLoads();
+    void aCategoryNamedFavoritesIsJustACategory();
+    void favouritesButtonOverATutorialDoesNothing();
+    void misbehavingServers_data();
+    void misbehavingServers();
+    void aServerStoppedMidRun();
+    void theSampleCatalogueBrowses();
 
 private:
     std::unique_ptr<BrowseApp> start(QSize size = QSize(960, 600));
@@ -347,6 +363,386 @@ void tst_SearchView::aRowOpensTheTutorialAndTheListIsThereOnTheWayBack()
     QVERIFY(run->app->favImage()->isVisible());
     QTest::qWait(100);
     QCOMPARE(apiCalls(m_server->requestLog(), "drawings.getTutorialsByCategory").size(), 0);
+}
+
+void tst_SearchView::enterInTheSearchFieldOpensTheKeywordResults()
+{
+    auto run = start();
+    QVERIFY(waitForRows(*run, 11));
+    SearchView& search = run->search();
+    QVERIFY(!search.searchBar()->isVisible());
+    run->tap(search.searchButton());
+    QVERIFY(search.searchBar()->isVisible());
+    QVERIFY(QTest::qWaitFor([&] { return search.searchTextField()->hasFocus(); }, 2000));
+    // Enter in an empty field: the results of the empty text.
+    QTest::keyClick(search.searchTextField(), Qt::Key_Return);
+    auto* results = qobject_cast<browse::SearchByTermView*>(run->app->mainNav()->activeView());
+    QVERIFY(results);
+    QCOMPARE(results->data().toMap(), (QVariantMap{{"searchTerm", QString()}}));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return !apiCalls(m_server->requestLog(), "drawings.searchTutorials").isEmpty(); },
+        5000));
+    QCOMPARE(apiCalls(m_server->requestLog(), "drawings.searchTutorials").first().value("keyword"),
+             QJsonValue(""));
+    results->backButton_clickHandler();
+
+    // Offline, the search button only says so.
+    run->state.network->setSystemConnected(false);
+    run->tap(search.searchButton());
+    QCOMPARE(run->state.alertMessage(), Constants::OFFLINE_MESSAGE);
+}
+
+void tst_SearchView::sideMenuTogglesDuringAnEffectChangeNothing()
+{
+    auto run = start();
+    QVERIFY(waitForRows(*run, 11));
+    QVERIFY(QTest::qWaitFor([&] { return run->menu().categories() != nullptr; }, 10000));
+    auto& app = *run->app;
+    run->tap(run->search().navigationGroup());
+    QVERIFY(app.showSideMenu()->isPlaying());
+    QVERIFY(app.sideNav()->isVisible());
+    QVERIFY(!app.favImage()->isVisible());
+    QVERIFY(!app.logoImage()->isVisible());
+    app.sideMenu_toggle(); // while it opens
+    QVERIFY(app.showSideMenu()->isPlaying());
+    QVERIFY(!app.hideSideMenu()->isPlaying());
+    app.showSideMenu()->end();
+    QCOMPARE(app.mainNav()->x(), std::min(3 * (960 / 4), 320));
+    shoot(run->app.get(), "side-menu-open");
+
+    app.sideMenu_toggle();
+    QVERIFY(app.hideSideMenu()->isPlaying());
+    app.sideMenu_toggle(); // while it closes
+    QVERIFY(app.hideSideMenu()->isPlaying());
+    QVERIFY(!app.showSideMenu()->isPlaying());
+    app.hideSideMenu()->end();
+    QCOMPARE(app.mainNav()->x(), 0);
+    QVERIFY(!app.sideNav()->isVisible());
+    // The favourites button is back; the logo waits until a screen shows it.
+    QVERIFY(app.favImage()->isVisible());
+    QVERIFY(!app.logoImage()->isVisible());
+    run->tapRow(run->list(), 0);
+    qobject_cast<player::TutorialView*>(app.mainNav()->activeView())->onBack();
+    QVERIFY(app.logoImage()->isVisible());
+}
+
+void tst_SearchView::aTapOnTheDisplacedScreenClosesTheMenu()
+{
+    auto run = start();
+    QVERIFY(waitForRows(*run, 11));
+    auto& app = *run->app;
+    run->tap(run->search().navigationGroup());
+    app.showSideMenu()->end();
+    // A tap on a row of the displaced list opens nothing: it closes the menu.
+    run->tapRow(run->list(), 1);
+    QVERIFY(app.hideSideMenu()->isPlaying());
+    QCOMPARE(app.mainNav()->activeView(), &run->search());
+    app.hideSideMenu()->end();
+    QVERIFY(!app.sideNav()->isVisible());
+    // Offline, the menu button only says so.
+    run->state.network->setSystemConnected(false);
+    run->tap(run->search().navigationGroup());
+    QCOMPARE(run->state.alertMessage(), Constants::OFFLINE_MESSAGE);
+    QVERIFY(!app.showSideMenu()->isPlaying());
+}
+
+void tst_SearchView::favouritesEnteredWhileAPageLoadsAndLeft()
+{
+    auto run = start();
+    QVERIFY(waitForRows(*run, 11));
+    const QStringList page1 = run->titles().mid(0, 10);
+    run->scrollToEnd(run->list());
+    QVERIFY(run->search().isListLoading());
+    run->tap(run->app->favImage());
+
+    SearchView& search = run->search();
+    QVERIFY(search.isShowingFavorites());
+    QCOMPARE(search.title(), QString("Favorites"));
+    QVERIFY(search.backBtn()->isVisibleTo(search.navigationGroup()));
+    QVERIFY(!search.menuBtn()->isVisibleTo(search.navigationGroup()));
+    QVERIFY(!search.filterBar()->isVisible());
+    QCOMPARE(search.listTop(), 0);
+    QVERIFY(!run->app->favImage()->isVisible());
+    QVERIFY(!run->app->logoImage()->isVisible());
+    QVERIFY(!search.isListLoading());
+    // The five built-in favourites, their thumbnails rebuilt from the stored pixels at once.
+    QCOMPARE(run->rows().size(), 5);
+    const auto stored = browse::FavoritesManager::getInstance().favorites().value();
+    QCOMPARE(run->rows(), stored);
+    auto* row = qobject_cast<browse::TutorialItemRenderer*>(run->list().rendererAt(0));
+    QVERIFY(!row->thumbnail().isNull());
+    const auto copy =
+        browse::FavoritesManager::getInstance().loadTutorial(*stored.first()->video_id());
+    QCOMPARE(row->thumbnail().toImage().convertToFormat(QImage::Format_ARGB32),
+             browse::FavoritesManager::thumbnailImage(*copy).value());
+    shoot(run->app.get(), "favourites");
+
+    // The page that was on its way never shows.
+    QTest::qWait(300);
+    QCOMPARE(run->rows().size(), 5);
+    // Scrolled to the end, favourites ask for nothing.
+    m_server->clearLog();
+    run->list().setVerticalScrollPosition(run->list().maxVerticalScrollPosition());
+    QTest::qWait(100);
+    QCOMPARE(apiCalls(m_server->requestLog(), "drawings.getTutorialsByCategory").size(), 0);
+
+    // Back: the catalogue rows as they were, without a loading row, and the logo of ALL.
+    run->tap(search.navigationGroup());
+    QVERIFY(!search.isShowingFavorites());
+    QCOMPARE(run->titles(), page1);
+    QCOMPARE(search.title(), QString());
+    QVERIFY(run->app->logoImage()->isVisible());
+    QVERIFY(run->app->favImage()->isVisible());
+    QVERIFY(search.filterBar()->isVisible());
+    // The next page is the one after the cancelled one.
+    run->scrollToEnd(run->list());
+    QVERIFY(waitForRows(*run, 15));
+    QCOMPARE(
+        apiCalls(m_server->requestLog(), "drawings.getTutorialsByCategory").last().value("page"),
+        QJsonValue("3"));
+}
+
+void tst_SearchView::favouritesOfflineDeleteTheLastOne()
+{
+    auto run = start();
+    QVERIFY(waitForRows(*run, 11));
+    auto& manager = browse::FavoritesManager::getInstance();
+    const catalogue::OutputPtr kept = manager.favorites()->first();
+    manager.setFavorites({kept});
+    run->state.network->setSystemConnected(false);
+    run->tap(run->app->favImage());
+    QCOMPARE(run->rows(), QList<catalogue::OutputPtr>{kept});
+
+    // Back while offline: the alert, and favourites stay.
+    run->tap(run->search().navigationGroup());
+    QCOMPARE(run->state.alertMessage(), Constants::OFFLINE_MESSAGE);
+    QVERIFY(run->search().isShowingFavorites());
+    shell::AlertDialog::closeDialog();
+
+    // Swipe the row open and tap its remove button.
+    run->swipeRow(run->list(), 0, -1);
+    auto* row = qobject_cast<browse::TutorialItemRenderer*>(run->list().rendererAt(0));
+    QVERIFY(row->actBar()->isVisible());
+    QCoreApplication::processEvents();
+    row->wipeEffect()->end();
+    run->tap(row->removeButton());
+    QVERIFY(run->rows().isEmpty());
+    QVERIFY(manager.favorites()->isEmpty());
+    QVERIFY(run->state.alertMessage().isEmpty());
+    QCOMPARE(run->app->mainNav()->activeView(), &run->search());
+    // The store holds it at once.
+    run->state.openStore();
+    QVERIFY(browse::FavoritesManager::getInstance().favorites()->isEmpty());
+}
+
+void tst_SearchView::favouritesFromATutorialOpenedInThem()
+{
+    platform::timing::VirtualTime time;
+    auto run = start();
+    QVERIFY(waitForRows(*run, 11));
+    run->tap(run->app->favImage());
+    run->tapRow(run->list(), 0);
+    auto* view = qobject_cast<player::TutorialView*>(run->app->mainNav()->activeView());
+    QVERIFY(view);
+    QCOMPARE(view->data().toMap().value("isShowingFavorites"), QVariant(true));
+    // Meanwhile the favourite is dropped: the rows are rebuilt on the way back.
+    auto& manager = browse::FavoritesManager::getInstance();
+    manager.setFavorites({});
+    view->onBack();
+    QVERIFY(run->search().isShowingFavorites());
+    QVERIFY(run->rows().isEmpty());
+    QCOMPARE(run->state.alertMessage(), SearchView::NO_FAVORITES_MESSAGE);
+    shell::AlertDialog::closeDialog();
+    // The catalogue rows saved at the first entry are still there to go back to.
+    run->tap(run->search().navigationGroup());
+    QCOMPARE(run->rows().size(), 11);
+}
+
+void tst_SearchView::startedOfflineTheFavouritesShowAndLeavingLoads()
+{
+    m_server->clearLog();
+    BrowseApp run(m_server->origin());
+    run.state.network->setSystemConnected(false);
+    run.complete();
+    QVERIFY(run.search().isShowingFavorites());
+    QCOMPARE(run.rows().size(), 5);
+    QTest::qWait(100);
+    QVERIFY(m_server->requestLog().isEmpty());
+    QVERIFY(run.state.alertMessage().isEmpty());
+
+    run.state.network->setSystemConnected(true);
+    run.tap(run.search().navigationGroup());
+    QVERIFY(waitForRows(run, 11));
+    QCOMPARE(catalogueCalls(m_server->requestLog()).mid(0, 2),
+             QStringList({"/token.php", "drawings.getTutorialsByCategory"}));
+}
+
+void tst_SearchView::aCategoryNamedFavoritesIsJustACategory()
+{
+    auto run = start();
+    QVERIFY(QTest::qWaitFor([&] { return run->menu().categories() != nullptr; }, 10000));
+    run->tap(run->search().navigationGroup());
+    run->app->showSideMenu()->end();
+    run->tapRow(*run->menu().categoriesList(), 3);
+    run->app->hideSideMenu()->end();
+    QVERIFY(waitForRows(*run, 4));
+    QCOMPARE(run->search().title(), QString("Favorites"));
+    QVERIFY(!run->search().isShowingFavorites());
+    QVERIFY(run->search().menuBtn()->isVisibleTo(run->search().navigationGroup()));
+    QCOMPARE(run->titles(), QStringList({"Heart 1", "Heart 2", "Heart 3", "<loading>"}));
+    // Its rows cannot be swiped open.
+    run->swipeRow(run->list(), 0, -1);
+    auto* row = qobject_cast<browse::TutorialItemRenderer*>(run->list().rendererAt(0));
+    QCOMPARE(row->FLAGSTATE(), 2);
+}
+
+void tst_SearchView::favouritesButtonOverATutorialDoesNothing()
+{
+    auto run = start();
+    QVERIFY(waitForRows(*run, 11));
+    run->tapRow(run->list(), 0);
+    auto* view = run->app->mainNav()->activeView();
+    QVERIFY(qobject_cast<player::TutorialView*>(view));
+    run->app->favImage_clickHandler();
+    QCOMPARE(run->app->mainNav()->activeView(), view);
+    QVERIFY(!run->search().isShowingFavorites());
+}
+
+void tst_SearchView::misbehavingServers_data()
+{
+    using testsupport::CannedReply;
+    QTest::addColumn<CannedReply>("token");
+    QTest::addColumn<CannedReply>("page");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("offlineDialog"); // the dialog's message, empty: none
+
+    const CannedReply token = CannedReply::text(R"({"token":"t1"})");
+    const QString unable = SearchView::pageFaultMessage();
+    QTest::newRow("page not JSON")
+        << token << CannedReply::text("<html>busy</html>") << 0 << QString();
+    QTest::newRow("output an error object")
+        << token
+        << CannedReply::text(R"({"output":{"error_id":"api.invalid_token","error_message":"x"}})")
+        << 0 << QString();
+    QTest::newRow("items of other types")
+        << token
+        << CannedReply::text(R"({"output":[7,"x",null,)"
+                             R"({"video_id":1,"title":"<b>One</b>","total_view":{"a":1}}]})")
+        << 1 << QString();
+    QTest::newRow("connection closed") << token << CannedReply::close() << 0 << unable;
+    QTest::newRow("HTTP error") << token << CannedReply::statusOnly(502) << 0 << unable;
+    QTest::newRow("token without token")
+        << CannedReply::text(R"({"error":"no"})")
+        << CannedReply::text(R"({"output":[{"video_id":"1","title":"One"}]})") << 1 << QString();
+}
+
+void tst_SearchView::misbehavingServers()
+{
+    QFETCH(testsupport::CannedReply, token);
+    QFETCH(testsupport::CannedReply, page);
+    QFETCH(int, rows);
+    QFETCH(QString, offlineDialog);
+    testsupport::TestHttpServer server;
+    server.route("/token.php", token);
+    server.route("/api.php", [&](const testsupport::ReceivedRequest& request) {
+        if (request.queryValue("method") == QStringLiteral("drawings.getCategories")) {
+            return testsupport::CannedReply::text(R"({"output":[]})");
+        }
+        return page;
+    });
+    BrowseApp run(server.url("/").toString().chopped(1));
+    const int favourites = int(browse::FavoritesManager::getInstance().favorites()->size());
+    run.complete();
+    QVERIFY(QTest::qWaitFor([&] { return server.count("/api.php") >= 1; }, 5000));
+    QTest::qWait(300);
+
+    // The app goes on: the rows that could be made, or an empty list that a tap retries.
+    QCOMPARE(run.rows().size(), rows);
+    QVERIFY(!run.search().busyIndicator()->isVisible());
+    QVERIFY(!run.titles().contains("<loading>"));
+    if (rows == 1 && offlineDialog.isEmpty() && run.titles().first() != "One") {
+        QCOMPARE(run.titles().first(), QString("<b>One</b>"));
+        auto* first = qobject_cast<browse::TutorialItemRenderer*>(run.list().rendererAt(0));
+        QCOMPARE(first->titleLabel()->textFormat(), Qt::PlainText);
+    }
+    browse::OfflineDialog* dialog = browse::OfflineDialog::dialog();
+    if (offlineDialog.isEmpty()) {
+        QVERIFY(!dialog || !platform::ui::PopUpManager::isPopUp(dialog));
+    } else {
+        QVERIFY(dialog && platform::ui::PopUpManager::isPopUp(dialog));
+        QCOMPARE(dialog->message(), offlineDialog);
+        QVERIFY(offlineDialog.contains("Unable to reach 127.0.0.1\n"));
+        run.tap(dialog->goToFavoritesButton());
+        QVERIFY(run.search().isShowingFavorites());
+    }
+    QCOMPARE(int(browse::FavoritesManager::getInstance().favorites()->size()), favourites);
+    if (rows == 0 && offlineDialog.isEmpty()) {
+        const int asked = server.count("/api.php");
+        run.tap(run.list().viewport());
+        QVERIFY(QTest::qWaitFor([&] { return server.count("/api.php") > asked; }, 5000));
+    }
+}
+
+void tst_SearchView::aServerStoppedMidRun()
+{
+    testsupport::CatalogueServerProcess server(m_catalogue->root(), apiKey());
+    QVERIFY2(server.start(), qPrintable(server.failure()));
+    BrowseApp run(server.origin());
+    run.complete();
+    QVERIFY(waitForRows(run, 11));
+    const auto favourites = browse::FavoritesManager::getInstance().favorites().value();
+    server.stop();
+    run.scrollToEnd(run.list());
+    QVERIFY(QTest::qWaitFor([&] { return browse::OfflineDialog::dialog() != nullptr; }, 10000));
+    QCOMPARE(browse::OfflineDialog::dialog()->message(), SearchView::pageFaultMessage());
+    QCOMPARE(run.rows().size(), 10);
+    QVERIFY(!run.search().isListLoading());
+    QCOMPARE(browse::FavoritesManager::getInstance().favorites().value(), favourites);
+    // A new start with the server gone: the token fails and the favourites show.
+    browse::OfflineDialog::dialog()->button1_clickHandler();
+    BrowseApp again(server.origin());
+    again.complete();
+    QVERIFY(QTest::qWaitFor([&] { return again.search().isShowingFavorites(); }, 10000));
+    QCOMPARE(again.rows().size(), 5);
+    QVERIFY(!again.search().busyIndicator()->isVisible());
+}
+
+void tst_SearchView::theSampleCatalogueBrowses()
+{
+    // scripts/run serves samples/ with its own key.
+    const QString samples = qEnvironmentVariable("TUTORIALS_SOURCE_DIR") + "/samples";
+    testsupport::CatalogueServerProcess server(samples, QString());
+    QVERIFY2(server.start(), qPrintable(server.failure()));
+    BrowseApp run(server.origin(), QSize(960, 640));
+    shell::DeploymentSettings deployment = shell::Config::deployment();
+    QFile settings(samples + "/catalogue.json");
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    deployment.API_KEY =
+        QJsonDocument::fromJson(settings.readAll()).object().value("api_key").toString();
+    shell::Config::setDeployment(deployment);
+    run.complete();
+    QVERIFY(QTest::qWaitFor([&] { return run.menu().categories() != nullptr; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return run.rows().size() > 10; }, 10000));
+
+    // Every category of the samples has its icon and a few tutorials.
+    const auto categories = run.menu().categories()->source();
+    QCOMPARE(categories.size(), 11);
+    for (const auto& category : categories) {
+        QVERIFY2(category->icon().has_value(), qPrintable(*category->name()));
+        QVERIFY(QFile::exists(
+            platform::device::Runtime::instance().applicationFile(*category->icon())));
+    }
+    run.tap(run.search().navigationGroup());
+    run.app->showSideMenu()->end();
+    QTest::qWait(100);
+    shoot(run.app.get(), "samples-menu");
+    run.tapRow(*run.menu().categoriesList(), 5); // Abstract
+    run.app->hideSideMenu()->end();
+    QVERIFY(QTest::qWaitFor(
+        [&] { return run.search().title() == "Abstract" && run.search().noMoreResults(); }, 10000));
+    QCOMPARE(run.titles(), QStringList({"Bold Circles", "Rainbow Waves", "Star Mosaic"}));
+    QTest::qWait(300);
+    shoot(run.app.get(), "samples-abstract");
 }
 
 QTEST_MAIN(tst_SearchView)

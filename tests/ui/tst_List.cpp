@@ -8,9 +8,9 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 using platform::ui::BusyIndicator;
 using platform::ui::DefaultItemRenderer;
@@ -67,6 +67,7 @@ private slots:
     void rowContentTakesNoPresses();
     void swipeOnARowIsTheRowsOwn();
     void touchDragScrolls();
+    void rowsMadeWhileAHiddenListIsGrabbedPaintOnceShown();
 
 private:
     QWidget* window = nullptr;
@@ -223,8 +224,8 @@ void tst_List::wheelScrolls()
 {
     model->setItems(rows(100));
     const QPointF at(160, 200);
-    QWheelEvent down(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
-                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent down(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(list->viewport(), &down);
     QVERIFY(list->verticalScrollPosition() > 0);
 }
@@ -341,6 +342,28 @@ void tst_List::touchDragScrolls()
     QTest::touchEvent(window, screen).release(0, {160, 200}, window);
     QTRY_VERIFY(list->verticalScrollPosition() >= 200);
     QCOMPARE(clicked.count(), 0);
+}
+
+void tst_List::rowsMadeWhileAHiddenListIsGrabbedPaintOnceShown()
+{
+    // A hidden panel (a side menu) is filled, then the window is grabbed: the panel's pending
+    // resize reaches the list with updates held, and the list makes its rows then.
+    auto* panel = new QWidget(window);
+    panel->hide();
+    auto* hidden = new List(panel);
+    hidden->setRowHeight(ROW);
+    hidden->setItems(rows(5));
+    panel->setGeometry(0, 0, 200, VIEW_HEIGHT);
+    hidden->setGeometry(0, 0, 200, VIEW_HEIGHT);
+    (void)window->grab();
+    panel->show();
+    panel->raise();
+    QVERIFY(!hidden->renderers().isEmpty());
+    for (ItemRenderer* row : hidden->renderers()) {
+        if (row->isVisible()) {
+            QVERIFY(row->updatesEnabled());
+        }
+    }
 }
 
 QTEST_MAIN(tst_List)

@@ -26,6 +26,7 @@ protected:
     // The item (or its index) changed; the default repaints.
     virtual void dataChanged() { update(); }
     virtual void selectedChanged() { update(); }
+    void showEvent(QShowEvent* event) override;
 
 private:
     friend class List;

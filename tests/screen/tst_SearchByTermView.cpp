@@ -1,0 +1,249 @@
+#include "BrowseFixture.h"
+
+#include "platform/ui/BusyIndicator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ButtonBar.h"
+#include "player/TutorialView.h"
+#include "shell/Constants.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace browsefixture;
+using browse::SearchByTermView;
+
+// The keyword results, reached as a user does: the search button and Enter on the catalogue
+// screen.
+class tst_SearchByTermView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void everyKeywordReachesTheServerExactly();
+    void resultCounts_data();
+    void resultCounts();
+    void enterWithTheSameTextSearchesNothing();
+    void aReplacedSearchsLateReplyIsDropped();
+    void theSortBarSearchesTheFieldsText();
+    void aRowOpensTheTutorialAndBackReturnsToTheCatalogue();
+    void offlineATapLeadsToTheFavourites();
+
+private:
+    SearchByTermView* search(const QString& text);
+    SearchByTermView* results() const;
+    bool waitForResults(SearchByTermView* view, int rows);
+    QStringList titles(SearchByTermView* view) const;
+
+    std::unique_ptr<BrowseCatalogue> m_catalogue;
+    std::unique_ptr<testsupport::CatalogueServerProcess> m_server;
+    std::unique_ptr<BrowseApp> m_run;
+};
+
+void tst_SearchByTermView::initTestCase()
+{
+    m_catalogue = std::make_unique<BrowseCatalogue>(10);
+    m_catalogue->addCategory("9", "Animals");
+    m_catalogue->addTutorials("9", 6, "Zebra");
+    m_catalogue->addTutorials("9", 3, "Yak");
+    m_catalogue->addTutorials("9", 1, "Xerus");
+    m_catalogue->add({"6001", QString::fromUtf8("Shading a+b & \u00e9clairs"), "9"});
+    m_catalogue->add({"6002", QString::fromUtf8("Shading a b & \u00e9clairs"), "9"});
+    m_server =
+        std::make_unique<testsupport::CatalogueServerProcess>(m_catalogue->write(), apiKey());
+    QVERIFY2(m_server->start(), qPrintable(m_server->failure()));
+}
+
+void tst_SearchByTermView::init()
+{
+    m_run = std::make_unique<BrowseApp>(m_server->origin());
+    m_run->complete();
+    QVERIFY(QTest::qWaitFor([&] { return m_run->rows().size() > 1; }, 10000));
+    QTest::qWait(50);
+    m_server->clearLog();
+}
+
+void tst_SearchByTermView::cleanup()
+{
+    m_run.reset();
+}
+
+SearchByTermView* tst_SearchByTermView::results() const
+{
+    return qobject_cast<SearchByTermView*>(m_run->app->mainNav()->activeView());
+}
+
+SearchByTermView* tst_SearchByTermView::search(const QString& text)
+{
+    browse::SearchView& catalogue = m_run->search();
+    m_run->tap(catalogue.searchButton());
+    if (!QTest::qWaitFor([&] { return catalogue.searchTextField()->hasFocus(); }, 2000)) {
+        return nullptr;
+    }
+    catalogue.searchTextField()->clear();
+    catalogue.searchTextField()->insert(text); // typed, as an input method would
+    QTest::keyClick(catalogue.searchTextField(), Qt::Key_Return);
+    return results();
+}
+
+bool tst_SearchByTermView::waitForResults(SearchByTermView* view, int rows)
+{
+    return QTest::qWaitFor(
+        [&] {
+            return view->tutorials() && view->tutorials()->count() == rows &&
+                   !view->busyIndicator()->isVisible();
+        },
+        10000);
+}
+
+QStringList tst_SearchByTermView::titles(SearchByTermView* view) const
+{
+    QStringList result;
+    for (const auto& record : view->rows()) {
+        result << (record->isLoading() ? QStringLiteral("<loading>") : titleOf(record));
+    }
+    return result;
+}
+
+void tst_SearchByTermView::everyKeywordReachesTheServerExactly()
+{
+    const QString keyword = QString::fromUtf8("a+b & \u00e9");
+    SearchByTermView* view = search(keyword);
+    QVERIFY(view);
+    QCOMPARE(view->data().toMap().value("searchTerm").toString(), keyword);
+    QVERIFY(waitForResults(view, 1));
+    const auto calls = apiCalls(m_server->requestLog(), "drawings.searchTutorials");
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.first().value("keyword").toString(), keyword);
+    QCOMPARE(calls.first().value("page").toString(), QString("1"));
+    QCOMPARE(titles(view), QStringList{QString::fromUtf8("Shading a+b & \u00e9clairs")});
+    QCOMPARE(view->title(), keyword);
+    QVERIFY(!m_run->app->logoImage()->isVisible());
+    QVERIFY(!m_run->app->favImage()->isVisible());
+}
+
+void tst_SearchByTermView::resultCounts_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("placeholder");
+    QTest::addColumn<bool>("ended");
+    QTest::newRow("6 results") << "Zebra" << 7 << true << false;
+    QTest::newRow("3 results") << "Yak" << 3 << false << false;
+    QTest::newRow("1 result") << "Xerus" << 1 << false << true;
+    QTest::newRow("0 results") << "Quokka" << 0 << false << true;
+}
+
+void tst_SearchByTermView::resultCounts()
+{
+    QFETCH(QString, keyword);
+    QFETCH(int, rows);
+    QFETCH(bool, placeholder);
+    QFETCH(bool, ended);
+    SearchByTermView* view = search(keyword);
+    QVERIFY(view);
+    QVERIFY(waitForResults(view, rows));
+    QCOMPARE(titles(view).contains("<loading>"), placeholder);
+    QCOMPARE(view->noMoreResults(), ended);
+    QCOMPARE(view->noResultsLabel()->isVisible(), rows == 0);
+    QCOMPARE(view->currentState(), browse::TutorialListScreen::STATE_SEARCH_RESULTS);
+    QVERIFY(view->filterBar()->isVisible());
+    QCOMPARE(view->title(), keyword);
+}
+
+void tst_SearchByTermView::enterWithTheSameTextSearchesNothing()
+{
+    SearchByTermView* view = search("Yak");
+    QVERIFY(waitForResults(view, 3));
+    m_run->tap(view->searchButton());
+    QVERIFY(QTest::qWaitFor([&] { return view->searchTextField()->hasFocus(); }, 2000));
+    QCOMPARE(view->searchTextField()->text(), QString("Yak"));
+    QTest::keyClick(view->searchTextField(), Qt::Key_Return);
+    QVERIFY(!view->searchBar()->isVisible());
+    QTest::qWait(100);
+    QCOMPARE(apiCalls(m_server->requestLog(), "drawings.searchTutorials").size(), 1);
+    // The case counts: "yak" is another search.
+    m_run->tap(view->searchButton());
+    QVERIFY(QTest::qWaitFor([&] { return view->searchTextField()->hasFocus(); }, 2000));
+    view->searchTextField()->setText("yak");
+    QTest::keyClick(view->searchTextField(), Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return apiCalls(m_server->requestLog(), "drawings.searchTutorials").size() == 2; },
+        5000));
+}
+
+void tst_SearchByTermView::aReplacedSearchsLateReplyIsDropped()
+{
+    SearchByTermView* view = search("Zebra");
+    QVERIFY(view);
+    // Another text before the first reply has been handled.
+    view->searchTextField()->setText("Yak");
+    QTest::keyClick(view->searchTextField(), Qt::Key_Return);
+    QVERIFY(waitForResults(view, 3));
+    QTest::qWait(200);
+    QCOMPARE(titles(view), QStringList({"Yak 1", "Yak 2", "Yak 3"}));
+    QCOMPARE(view->title(), QString("Yak"));
+}
+
+void tst_SearchByTermView::theSortBarSearchesTheFieldsText()
+{
+    SearchByTermView* view = search("Zebra");
+    QVERIFY(waitForResults(view, 7));
+    view->searchTextField()->setText("Yak"); // typed, never confirmed
+    m_server->clearLog();
+    m_run->tap(view->sortButtonBar()->buttons().at(1));
+    QVERIFY(waitForResults(view, 3));
+    const auto call = apiCalls(m_server->requestLog(), "drawings.searchTutorials").first();
+    QCOMPARE(call.value("keyword").toString(), QString("Yak"));
+    QCOMPARE(call.value("most_viewed").toString(), QString("1"));
+    QCOMPARE(call.value("page").toString(), QString("1"));
+    QCOMPARE(shell::Config::getInstance().sortBy(), shell::Constants::SORT_BY_MOST_VIEWED);
+    QCOMPARE(view->sortButtonBar()->selectedIndex(), 1);
+}
+
+void tst_SearchByTermView::aRowOpensTheTutorialAndBackReturnsToTheCatalogue()
+{
+    const QStringList before = m_run->titles();
+    SearchByTermView* view = search("Yak");
+    QVERIFY(waitForResults(view, 3));
+    m_run->tapRow(*view->tutorialsList(), 1);
+    auto* tutorial = qobject_cast<player::TutorialView*>(m_run->app->mainNav()->activeView());
+    QVERIFY(tutorial);
+    const QVariantMap data = tutorial->data().toMap();
+    QCOMPARE(data.keys(), QStringList{"tutorialObj"});
+    QCOMPARE(titleOf(data.value("tutorialObj").value<catalogue::OutputPtr>()), QString("Yak 2"));
+    tutorial->onBack();
+    QCOMPARE(results(), view);
+    QCOMPARE(titles(view), QStringList({"Yak 1", "Yak 2", "Yak 3"}));
+
+    m_run->tap(view->backButton());
+    QVERIFY(m_run->search().isActive());
+    QCOMPARE(m_run->app->mainNav()->poppedViewReturnedObject().toMap(),
+             (QVariantMap{{"isFavoriteRequested", false}}));
+    QVERIFY(!m_run->search().isShowingFavorites());
+    QCOMPARE(m_run->titles(), before);
+}
+
+void tst_SearchByTermView::offlineATapLeadsToTheFavourites()
+{
+    SearchByTermView* view = search("Yak");
+    QVERIFY(waitForResults(view, 3));
+    m_run->state.network->setSystemConnected(false);
+    m_run->tapRow(*view->tutorialsList(), 0);
+    QCOMPARE(results(), view);
+    browse::OfflineDialog* offline = browse::OfflineDialog::dialog();
+    QVERIFY(offline);
+    QCOMPARE(offline->message(), browse::OfflineDialog::DEFAULT_MESSAGE);
+    m_run->tap(offline->goToFavoritesButton());
+    QVERIFY(m_run->search().isActive());
+    QVERIFY(m_run->search().isShowingFavorites());
+    QCOMPARE(m_run->search().title(), QString("Favorites"));
+    // The five built-in favourites.
+    QCOMPARE(m_run->rows().size(), 5);
+}
+
+QTEST_MAIN(tst_SearchByTermView)
+#include "tst_SearchByTermView.moc"
