@@ -344,33 +344,42 @@ void tst_HttpRequest::hostileRepliesAreFaultsAndAreNotReadPastTheLimit_data()
     constexpr qint64 limit = 1024 * 1024;
     constexpr qint64 onTheWay = 12 * 1024 * 1024;
     QTest::addColumn<HostileServer::Mode>("mode");
+    QTest::addColumn<HttpRequest::Method>("method");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<qint64>("maxSent");
-    QTest::newRow("300 MB announced")
-        << HostileServer::HugeWithLength << QStringLiteral("announced") << onTheWay;
-    QTest::newRow("300 MB without a length")
-        << HostileServer::HugeWithoutLength << QStringLiteral("limit") << limit + onTheWay;
-    QTest::newRow("300 MB in chunks")
-        << HostileServer::HugeChunked << QStringLiteral("limit") << limit + onTheWay;
+    // A POST, whose body makes Qt start it later, is bounded the same way.
+    for (const HttpRequest::Method method : {HttpRequest::Method::Get, HttpRequest::Method::Post}) {
+        const char* verb = method == HttpRequest::Method::Get ? "GET" : "POST";
+        QTest::addRow("300 MB announced, %s", verb)
+            << HostileServer::HugeWithLength << method << QStringLiteral("announced") << onTheWay;
+        QTest::addRow("300 MB without a length, %s", verb)
+            << HostileServer::HugeWithoutLength << method << QStringLiteral("limit")
+            << limit + onTheWay;
+        QTest::addRow("300 MB in chunks, %s", verb)
+            << HostileServer::HugeChunked << method << QStringLiteral("limit") << limit + onTheWay;
+    }
     // Qt sends the request again when the connection drops before it read anything.
+    const HttpRequest::Method get = HttpRequest::Method::Get;
     QTest::newRow("closed mid-reply")
-        << HostileServer::ClosedMidReply << QString() << 4 * HostileServer::CUT_SENT;
-    QTest::newRow("500") << HostileServer::Status500 << QStringLiteral("Server replied 500")
+        << HostileServer::ClosedMidReply << get << QString() << 4 * HostileServer::CUT_SENT;
+    QTest::newRow("500") << HostileServer::Status500 << get << QStringLiteral("Server replied 500")
                          << qint64(1024);
     QTest::newRow("redirect loop")
-        << HostileServer::RedirectLoop << QStringLiteral("Redirect loop") << qint64(0);
+        << HostileServer::RedirectLoop << get << QStringLiteral("Redirect loop") << qint64(0);
     QTest::newRow("redirect to file:")
-        << HostileServer::RedirectToFile << QStringLiteral("\"file\"") << qint64(0);
+        << HostileServer::RedirectToFile << get << QStringLiteral("\"file\"") << qint64(0);
 }
 
 void tst_HttpRequest::hostileRepliesAreFaultsAndAreNotReadPastTheLimit()
 {
     QFETCH(HostileServer::Mode, mode);
+    QFETCH(HttpRequest::Method, method);
     QFETCH(QString, expected);
     QFETCH(qint64, maxSent);
-    HostileServer server;
+    testsupport::HostileServerThread server;
     QVERIFY(server.isListening());
-    HttpRequest request(server.url(mode), HttpRequest::Method::Get);
+    HttpRequest request(server.url(mode), method);
+    request.setVariable(QStringLiteral("path"), QStringLiteral("/recordings/1.dra"));
     request.setMaxReplyBytes(1024 * 1024);
     QSignalSpy result(&request, &HttpRequest::result);
     QSignalSpy fault(&request, &HttpRequest::fault);

@@ -23,10 +23,12 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -100,7 +102,7 @@ public:
     // Requests received so far, as "METHOD path" in arrival order.
     const QStringList& requests() const { return m_requests; }
     // Body bytes handed to the sockets, over all connections: how much a client let in.
-    qint64 bodyBytesSent() const { return m_bodyBytesSent; }
+    qint64 bodyBytesSent() const { return m_bodyBytesSent.load(); }
     int openConnections() const { return m_open; }
     void resetCounts()
     {
@@ -346,8 +348,44 @@ private:
     QTcpServer m_server;
     RecordingMaker m_recordingMaker;
     QStringList m_requests;
-    qint64 m_bodyBytesSent = 0;
+    std::atomic<qint64> m_bodyBytesSent{0};
     int m_open = 0;
+};
+
+// A HostileServer on a thread of its own, so that it sends as fast as the sockets take it,
+// whatever the test's own event loop is doing.
+class HostileServerThread final {
+public:
+    HostileServerThread()
+    {
+        m_thread.start();
+        QMetaObject::invokeMethod(
+            &m_anchor, [this] { m_server = new HostileServer; }, Qt::BlockingQueuedConnection);
+    }
+    ~HostileServerThread()
+    {
+        QMetaObject::invokeMethod(
+            &m_anchor, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    HostileServerThread(const HostileServerThread&) = delete;
+    HostileServerThread& operator=(const HostileServerThread&) = delete;
+
+    bool isListening() const { return m_server->isListening(); }
+    QUrl url(HostileServer::Mode mode, const QString& rest = QStringLiteral("/x")) const
+    {
+        return m_server->url(mode, rest);
+    }
+    qint64 bodyBytesSent() const { return m_server->bodyBytesSent(); }
+
+private:
+    struct Anchor : QObject {
+        explicit Anchor(QThread& thread) { moveToThread(&thread); }
+    };
+    QThread m_thread;
+    Anchor m_anchor{m_thread};
+    HostileServer* m_server = nullptr;
 };
 
 } // namespace testsupport

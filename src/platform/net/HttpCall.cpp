@@ -16,6 +16,7 @@ namespace {
 constexpr int maxRedirects = 10;
 // What Qt may hold of a reply before it is taken out; the socket waits while it is full.
 constexpr qint64 readBufferBytes = 256 * 1024;
+constexpr qint64 receiveBlockBytes = 1024 * 1024;
 
 bool isSuccessStatus(const QVariant& status)
 {
@@ -74,6 +75,13 @@ void HttpCall::send()
         m_reply = manager->sendCustomRequest(request, m_verb, m_body);
 
     m_reply->setReadBufferSize(readBufferBytes);
+    // Qt hands the bound to its network thread only once that thread holds the request, which
+    // for a request with a body (a POST) comes later; told too early, it reads a chunked body
+    // as fast as it comes. So it is told again as the request goes out.
+    QNetworkReply* reply = m_reply;
+    const auto boundAgain = [reply] { reply->setReadBufferSize(readBufferBytes); };
+    connect(m_reply, &QNetworkReply::socketStartedConnecting, this, boundAgain);
+    connect(m_reply, &QNetworkReply::requestSent, this, boundAgain);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpCall::onMetaData);
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpCall::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &HttpCall::onFinished);
@@ -83,7 +91,7 @@ void HttpCall::abort()
 {
     m_done = true;
     m_deadline.stop();
-    m_received = QByteArray();
+    dropReceived();
     releaseReply();
 }
 
@@ -126,7 +134,7 @@ void HttpCall::followRedirect(const QUrl& target)
         m_request.setHeader(QNetworkRequest::ContentTypeHeader, QVariant());
     }
     releaseReply();
-    m_received.clear();
+    dropReceived();
     m_visited.append(target);
     m_currentUrl = target;
     send();
@@ -134,7 +142,10 @@ void HttpCall::followRedirect(const QUrl& target)
 
 void HttpCall::onMetaData()
 {
-    if (m_done || !m_reply || redirectTarget())
+    if (m_done || !m_reply)
+        return;
+    m_reply->setReadBufferSize(readBufferBytes);
+    if (redirectTarget())
         return;
     bool known = false;
     const qint64 announced =
@@ -145,8 +156,6 @@ void HttpCall::onMetaData()
                  .arg(m_options.maxReplyBytes));
         return;
     }
-    if (known && announced > 0 && m_received.isEmpty())
-        m_received.reserve(announced);
 }
 
 void HttpCall::onReadyRead()
@@ -165,12 +174,28 @@ bool HttpCall::takeBody()
     const qint64 available = m_reply->bytesAvailable();
     if (available <= 0)
         return true;
-    if (m_received.size() + available > m_options.maxReplyBytes) {
+    if (m_receivedBytes + available > m_options.maxReplyBytes) {
         fail(
             QStringLiteral("Reply larger than the limit of %1 bytes").arg(m_options.maxReplyBytes));
         return false;
     }
-    m_received += m_reply->read(available);
+    // Kept in blocks of a fixed size and joined once at the end: a buffer grown as it goes
+    // holds old and new copies at each step, and the pieces Qt hands out may be far larger
+    // inside than they hold, so either costs several times the reply at its peak.
+    qint64 left = available;
+    while (left > 0) {
+        if (m_received.empty() || m_received.back().size() >= receiveBlockBytes) {
+            m_received.emplace_back();
+            m_received.back().reserve(receiveBlockBytes);
+        }
+        QByteArray& block = m_received.back();
+        const QByteArray piece = m_reply->read(std::min(left, receiveBlockBytes - block.size()));
+        if (piece.isEmpty())
+            break;
+        block += piece;
+        left -= piece.size();
+        m_receivedBytes += piece.size();
+    }
     return true;
 }
 
@@ -203,13 +228,19 @@ void HttpCall::onFinished()
     bool known = false;
     const qint64 announced =
         m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-    if (known && m_received.size() < announced) {
+    if (known && m_receivedBytes < announced) {
         fail(QStringLiteral("Reply cut short after %1 of %2 bytes")
-                 .arg(m_received.size())
+                 .arg(m_receivedBytes)
                  .arg(announced));
         return;
     }
-    const QByteArray body = std::exchange(m_received, QByteArray());
+    QByteArray body;
+    body.reserve(m_receivedBytes);
+    for (QByteArray& piece : m_received) {
+        body += piece;
+        piece = QByteArray();
+    }
+    dropReceived();
     m_done = true;
     m_deadline.stop();
     releaseReply();
@@ -222,9 +253,16 @@ void HttpCall::fail(const QString& reason)
         return;
     m_done = true;
     m_deadline.stop();
-    m_received = QByteArray();
+    dropReceived();
     releaseReply();
     emit failed(describe(reason));
+}
+
+void HttpCall::dropReceived()
+{
+    m_received.clear();
+    m_received.shrink_to_fit();
+    m_receivedBytes = 0;
 }
 
 void HttpCall::releaseReply()

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <optional>
+#include <vector>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -26,9 +27,9 @@ namespace platform::net {
 // Failure messages hold no secret query value.
 //
 // The size limit holds before anything is kept: a reply that announces a longer body is
-// refused on its headers, and the body is taken from a bounded read buffer into memory of its
-// own, so that an unannounced or lying length is refused once the limit is passed, with no
-// more than the limit and one buffer held.
+// refused on its headers, and the body is taken from a bounded read buffer in pieces, so that
+// an unannounced length is refused once the limit is passed, with no more than the limit and
+// one buffer held, and a reply that arrives whole costs little more than itself.
 class HttpCall final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY(HttpCall)
@@ -59,6 +60,7 @@ private:
     bool takeBody();
     void onFinished();
     void fail(const QString& reason);
+    void dropReceived();
     void releaseReply();
     QString describe(const QString& reason) const;
 
@@ -69,7 +71,8 @@ private:
     QPointer<QNetworkReply> m_reply;
     QTimer m_deadline;
     QUrl m_currentUrl;
-    QByteArray m_received;
+    std::vector<QByteArray> m_received;
+    qint64 m_receivedBytes = 0;
     // The addresses asked for so far: the first and each redirect's.
     QList<QUrl> m_visited;
     bool m_done = false;
