@@ -35,10 +35,16 @@ using platform::store::PersistentStore;
 
 namespace {
 
+int killCount()
+{
+    return qEnvironmentVariableIsSet("TUTORIALS_CRASH_KILLS")
+               ? qEnvironmentVariableIntValue("TUTORIALS_CRASH_KILLS")
+               : 50;
+}
+
 const char* const ChildMode = "--add-favourites-until-killed";
 // Trial favourites listed at most; beyond it the oldest is removed, so the store stays small.
 constexpr int MaxListed = 10;
-constexpr int DefaultKills = 50;
 // The kill comes this long at most after the child is ready.
 constexpr int MaxKillDelayMs = 400;
 
@@ -139,9 +145,7 @@ private:
 
 void tst_FavoritesCrashTrial::killsLoseNoFavouriteAndLeaveNoneWithoutItsCopy()
 {
-    const int kills = qEnvironmentVariableIsSet("TUTORIALS_CRASH_KILLS")
-                          ? qEnvironmentVariableIntValue("TUTORIALS_CRASH_KILLS")
-                          : DefaultKills;
+    const int kills = killCount();
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString storePath = dir.filePath(QStringLiteral("data/store.sqlite"));
@@ -267,6 +271,10 @@ int main(int argc, char** argv)
     Output::registerClassAlias(platform::amf3::ClassAliases::shared());
     if (argc == 4 && qstrcmp(argv[1], ChildMode) == 0) {
         return addUntilKilled(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
+    // A long trial outlasts Qt Test's five minutes per test function.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) {
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(std::max(300, killCount()) * 1000));
     }
     tst_FavoritesCrashTrial test;
     return QTest::qExec(&test, argc, argv);
