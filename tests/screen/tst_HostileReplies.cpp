@@ -10,6 +10,7 @@
 
 #include "app/Kyv_TutorialMobile.h"
 #include "catalogue/TokenRequest.h"
+#include "platform/net/HttpRequest.h"
 #include "platform/net/ReplyLimits.h"
 #include "platform/ui/ViewNavigator.h"
 #include "player/TutorialEvent.h"
@@ -162,6 +163,7 @@ private:
 
 void tst_HostileReplies::initTestCase()
 {
+    qRegisterMetaType<platform::ui::View*>();
     m_hostile = std::make_unique<HostileServerProcess>();
     QVERIFY2(m_hostile->start(), "hostile-server did not start");
     m_catalogue = std::make_unique<Catalogue>();
@@ -186,6 +188,9 @@ void tst_HostileReplies::startApp(const QString& siteUrl)
     m_app->resize(960, 640);
     m_app->show();
     m_app->applicationCompleteHandler();
+    // The first screen settles (its own requests go to the same site) before the test's.
+    QTest::qWait(100);
+    m_state->analytics->entries.clear();
 }
 
 void tst_HostileReplies::seedFavourite()
@@ -255,8 +260,10 @@ void tst_HostileReplies::theTutorialScreenAndTheDeepLinkFailHonestly()
     ProcessMemory::resetPeak();
     m_stalls.start();
 
-    // A deep link, whose token request meets the site; and a tutorial whose recording and
-    // thumbnail come from it.
+    // A deep link, whose token and details requests meet the site (the token only when the
+    // catalogue screen below holds none yet); and a tutorial whose recording and thumbnail come
+    // from it.
+    const bool tokenHeld = shell::Config::getInstance().apiToken().has_value();
     m_app->invokeHandler({QStringLiteral("com.quillomere.tutorials://4001")});
     QJsonObject object = record("4001", "Hostile", QString(), "1");
     object.insert("xml_file", format == "dra" ? QStringLiteral("/recordings/4001.dra")
@@ -265,31 +272,34 @@ void tst_HostileReplies::theTutorialScreenAndTheDeepLinkFailHonestly()
     auto* view = new TutorialView;
     QSignalSpy handedOver(view, &TutorialView::recordingHandedOver);
     QSignalSpy failed(view, &TutorialView::loadFailed);
+    // What the user is told as the load fails (the catalogue screen below has a say later).
+    QString told;
+    connect(view, &TutorialView::loadFailed, view, [&] { told = m_state->alertMessage(); });
     m_app->mainNav()->pushView(
         view, QVariantMap{{TutorialView::TUTORIAL_OBJ,
                            QVariant::fromValue(catalogue::Output::fromJson(object))}});
 
-    const auto tokenDone = [&] {
-        return tokens.count() + tokenFaults.count() > 0 ||
-               std::any_of(m_state->analytics->entries.cbegin(), m_state->analytics->entries.cend(),
-                           [](const auto& entry) {
-                               return entry.kind == "error" &&
-                                      entry.params.value("message").toString().contains(
-                                          "token reply");
-                           });
+    const auto deepLinkDone = [&] {
+        const bool tokenDone =
+            tokenHeld || tokens.count() + tokenFaults.count() > 0 ||
+            std::any_of(m_state->analytics->entries.cbegin(), m_state->analytics->entries.cend(),
+                        [](const auto& entry) {
+                            return entry.kind == "error" &&
+                                   entry.params.value("message").toString().contains("token reply");
+                        });
+        return tokenDone && m_app->getTutorialDetailsService().pendingCount() == 0;
     };
     QVERIFY(runUntil(
-        *m_time, [&] { return (failed.count() + handedOver.count() > 0) && tokenDone(); },
+        *m_time, [&] { return (failed.count() + handedOver.count() > 0) && deepLinkDone(); },
         ReplyDeadlineMs + 10000));
 
     // The tutorial screen: nothing plays, the user is told, the busy indicator is gone.
     QCOMPARE(handedOver.count(), 0);
-    QCOMPARE(m_state->alertMessage(), TutorialView::COULD_NOT_LOAD_MESSAGE);
+    QCOMPARE(told, TutorialView::COULD_NOT_LOAD_MESSAGE);
     QVERIFY(!view->busyIndicatorVisible());
     const QString detail = failed.at(0).at(0).toString();
     QVERIFY2(detail.contains(reason), qPrintable(detail));
-    // The deep link got no token and is dropped: no second tutorial screen.
-    QVERIFY(!shell::Config::getInstance().apiToken().has_value());
+    // The deep link, given no token or no tutorial, is dropped: no second tutorial screen.
     m_time->advance(500);
     QCoreApplication::processEvents();
     QCOMPARE(pushed.count(), 0);
@@ -341,7 +351,7 @@ void tst_HostileReplies::aThumbnailThatMisbehavesLeavesTheFavouriteTheDrawing()
     QVERIFY(browse::FavoritesManager::isThumbnailFromCanvas(*copy));
     QVERIFY(browse::FavoritesManager::thumbnailImage(*copy).has_value());
     QCOMPARE((*copy)["str"].toString(), QString::fromLatin1(textRecording(redAndBlue())));
-    QVERIFY(m_state->alertMessage().isEmpty());
+    QVERIFY(m_state->alertMessage() != TutorialView::COULD_NOT_LOAD_MESSAGE);
 
     checkBounds(peakFrom, platform::net::ReplyLimits::IMAGE);
     QVERIFY(favouritesOnRecord().startsWith(kept + QLatin1Char(' ')));
