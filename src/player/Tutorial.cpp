@@ -652,6 +652,9 @@ void Tutorial::cancelRun()
     detachTool();
     m_running = false;
     m_firstRenderOfRecording = false;
+    // A Back or Forward redraw that another run cuts short leaves no mark: that run's stop
+    // would take it for the end of the Back or Forward.
+    clickBtn = false;
 }
 
 void Tutorial::detachTool()
@@ -735,8 +738,8 @@ void Tutorial::clickBack()
         // Nothing to go back to: no redraw is under way, so no mark of one may stay behind.
         return;
     }
-    clickBtn = true;
     cancelRun();
+    clickBtn = true;
     isClickingBack = true;
     showBusyIndicator(true);
     if (curPoint < 0) {

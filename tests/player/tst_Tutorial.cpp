@@ -246,6 +246,8 @@ private slots:
 
     void aBackThatDoesNothingLeavesNoMarkForTheEnd_data();
     void aBackThatDoesNothingLeavesNoMarkForTheEnd();
+    void aSeekCuttingABackOrForwardShortLeavesNoMarkForTheEnd_data();
+    void aSeekCuttingABackOrForwardShortLeavesNoMarkForTheEnd();
     void backOntoTheSameRowStillLetsTheNextStepHideTheBusyIndicator();
     void repeatedStepEndsDoNotTrapBack();
     void stepEndsPastTheEndAreAllClamped();
@@ -1065,6 +1067,52 @@ void TstTutorial::aBackThatDoesNothingLeavesNoMarkForTheEnd()
     m_player->goDragScroll(300, 300);
     finish();
     QCOMPARE(m_player->renderCanvas(), drawnUpTo(rec, rec.endTime()));
+    QCOMPARE(m_host->nextTutorials, 0);
+    QVERIFY(!m_player->reachedTheEnd);
+}
+
+void TstTutorial::aSeekCuttingABackOrForwardShortLeavesNoMarkForTheEnd_data()
+{
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<bool>("thenARow");
+    QTest::newRow("Forward, then the slider") << true << false;
+    QTest::newRow("Back, then the slider") << false << false;
+    QTest::newRow("Forward, then a step row, then the slider") << true << true;
+}
+
+void TstTutorial::aSeekCuttingABackOrForwardShortLeavesNoMarkForTheEnd()
+{
+    QFETCH(bool, forward);
+    QFETCH(bool, thenARow);
+    // Four uses, each a step: step ends 10, 21 and 32, end time 43.
+    RecordingBuilder rec = threeSteps();
+    rec.stepEnd().draw(stroke(100), pen(RED));
+    load(rec);
+    finish();
+    for (int i = 0; i < 3; ++i) {
+        m_player->clickForward();
+        finish();
+    }
+    QCOMPARE(m_player->renderCanvas(), drawnUpTo(rec, 32));
+
+    // Either redraw yields before the second use (a new band of times): the seek comes then.
+    if (forward) {
+        m_player->clickForward();
+    } else {
+        m_player->clickBack();
+    }
+    QVERIFY(m_player->isDrawingAtOnce());
+    if (thenARow) {
+        // The jump draws the first step at once and animates the second to its end.
+        m_player->stepsList_clickHandler(1);
+        finish();
+        QCOMPARE(m_player->renderCanvas(), drawnUpTo(rec, 21));
+    }
+    // A seek to the very end draws everything at once; the user has not played to the end.
+    m_player->goDragScroll(300, 300);
+    finish();
+    QCOMPARE(m_player->renderCanvas(), drawnUpTo(rec, rec.endTime()));
+    QCOMPARE(m_player->selectedStepRow(), 0);
     QCOMPARE(m_host->nextTutorials, 0);
     QVERIFY(!m_player->reachedTheEnd);
 }
