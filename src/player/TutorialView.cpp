@@ -686,6 +686,13 @@ void TutorialView::processStr(const QString& str)
             fail(message);
         }
     });
+    // The player's loading panel follows the parse (nothing puts the panel on screen).
+    m_txtReader->setOnProgress([this, load](int percent) {
+        if (isCurrent(load) && m_tutorial) {
+            m_tutorial->visibleBaseLoadering();
+            m_tutorial->baseLoadering().setTxtLoading(QString::number(percent) + u'%');
+        }
+    });
     m_txtReader->processStrInBackground(str);
 }
 

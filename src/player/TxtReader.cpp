@@ -272,6 +272,7 @@ Result<std::vector<double>> stepEndTimesOf(QStringView steps, bool expand)
 // One parse: where its records come from and everything built from them.
 struct TxtReader::Parse {
     QString source;                                    // the text the records are read from
+    qsizetype begin = 0;                               // the start of the data value in source
     qsizetype cursor = 0;                              // the next character of source to read
     qsizetype end = 0;                                 // the end of the data value in source
     bool expand = true;                                // the letter code is still to be expanded
@@ -292,6 +293,15 @@ struct TxtReader::Parse {
     QString failure;
 
     std::string_view record() const { return {buffer.data(), recordLength}; }
+
+    // How much of the data value has been read, in percent rounded up.
+    int percentRead() const
+    {
+        if (read || end <= begin) {
+            return 100;
+        }
+        return int(std::ceil(double(cursor - begin) * 100 / double(end - begin)));
+    }
 
     // Reads the next record into the buffer, expanding the letter code on the way. "| " is one
     // separator and so is every other "|" or space; B stands for "| ". Sets `read` at the end.
@@ -590,6 +600,7 @@ void TxtReader::processPrepared(Prepared prepared)
     }
     auto parse = std::make_unique<Parse>();
     parse->source = std::move(prepared.text);
+    parse->begin = prepared.dataBegin;
     parse->cursor = prepared.dataBegin;
     parse->end = prepared.dataEnd;
     parse->arrPoint = std::move(prepared.arrPoint);
@@ -646,7 +657,14 @@ void TxtReader::timerComplete()
             return;
         }
     }
-    if (parse.read) {
+    const bool done = parse.read;
+    if (m_onProgress) {
+        m_onProgress(parse.percentRead());
+        if (!m_parse) {
+            return; // the callback stopped the parse
+        }
+    }
+    if (done) {
         m_completeTimer.start();
         return;
     }

@@ -39,6 +39,9 @@ class TxtReader final {
 public:
     using LoadedCallback = std::function<void(DecodedRecording recording)>;
     using FailedCallback = std::function<void(const QString& message)>;
+    // The share of the data value read so far, in percent rounded up (100 after the last
+    // batch); it must not destroy the reader.
+    using ProgressCallback = std::function<void(int percent)>;
 
     static inline const QString FILE_TYPE = QStringLiteral("txt");
     static constexpr int BATCH_SIZE = 50;
@@ -64,6 +67,8 @@ public:
 
     void setOnLoaded(LoadedCallback callback) { m_onLoaded = std::move(callback); }
     void setOnFailed(FailedCallback callback) { m_onFailed = std::move(callback); }
+    // Called after every batch.
+    void setOnProgress(ProgressCallback callback) { m_onProgress = std::move(callback); }
 
     // Keeps the text as currentStr, cuts out and expands both values, and starts the parse.
     // A parse already running is dropped.
@@ -117,6 +122,7 @@ private:
     platform::core::BackgroundTask<Prepared> m_prepare;
     LoadedCallback m_onLoaded;
     FailedCallback m_onFailed;
+    ProgressCallback m_onProgress;
 };
 
 } // namespace player

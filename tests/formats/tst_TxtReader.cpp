@@ -438,6 +438,38 @@ private slots:
         QCOMPARE(outcome.recording->arrDraw[0].count(), records - 1);
     }
 
+    // After each batch the share of the data value read so far, rounded up; records of one
+    // length make it the share of the records.
+    void eachBatchReportsItsProgress()
+    {
+        platform::timing::VirtualTime time;
+        TxtReader reader;
+        QList<int> reports;
+        int loaded = 0;
+        reader.setOnProgress([&](int percent) { reports << percent; });
+        reader.setOnLoaded([&](DecodedRecording) { ++loaded; });
+        QString text = QStringLiteral("data=_5,1,l");
+        for (int i = 1; i < 120; ++i) {
+            text += QStringLiteral("B12,34");
+        }
+        reader.processStr(text + QStringLiteral("&stepdata=___1||1,"));
+        time.advance(60);
+        QCOMPARE(loaded, 1);
+        QCOMPARE(reports, (QList<int>{42, 84, 100}));
+
+        // A stop from the report ends the parse there.
+        reports.clear();
+        reader.setOnProgress([&](int percent) {
+            reports << percent;
+            reader.stop();
+        });
+        reader.processStr(text);
+        time.advance(60);
+        QCOMPARE(reports, QList<int>{42});
+        QCOMPARE(loaded, 1);
+        QVERIFY(!reader.isParsing());
+    }
+
     void theEventLoopRunsBetweenBatches()
     {
         platform::timing::VirtualTime time;

@@ -274,6 +274,17 @@ void tst_TutorialView::deepLinkOpensPlaysAndOffersNextTutorials()
     } else {
         QVERIFY(view->currentStr().startsWith("data="));
     }
+    // The text parse writes its progress into the player's loading panel, centred and never
+    // shown; a compressed recording writes none.
+    QCOMPARE(tutorial.baseLoadering().txtLoading(),
+             fileType == "txt" ? QStringLiteral("100%") : QString());
+    QVERIFY(!tutorial.baseLoadering().isShown());
+    if (fileType == "txt") {
+        QCOMPARE(tutorial.baseLoadering().x(),
+                 (tutorial.rootBaseWidth - player::BaseLoadering::WIDTH) / 2);
+        QCOMPARE(tutorial.baseLoadering().y(),
+                 (tutorial.rootBaseHeight - player::BaseLoadering::HEIGHT) / 2);
+    }
 
     // Play the first step: the next-tutorial list is asked for, with the token held.
     QVERIFY(playToEnd(*m_time, tutorial, [&] {
