@@ -73,7 +73,8 @@ QPixmap BrowseLook::icon(Icon which, int size, const QColor& colour)
     return pixmap;
 }
 
-QPushButton* BrowseLook::makeIconButton(Icon which, const QColor& colour, QWidget* parent)
+QPushButton* BrowseLook::makeIconButton(Icon which, const QColor& colour, QWidget* parent,
+                                        bool pressFeedback)
 {
     auto* button = new QPushButton(parent);
     button->setIcon(QIcon(icon(which, 2 * 28, colour)));
@@ -83,7 +84,9 @@ QPushButton* BrowseLook::makeIconButton(Icon which, const QColor& colour, QWidge
     button->setCursor(Qt::PointingHandCursor);
     button->setFlat(true);
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    platform::ui::PressFeedback::attach(button);
+    if (pressFeedback) {
+        platform::ui::PressFeedback::attach(button);
+    }
     return button;
 }
 

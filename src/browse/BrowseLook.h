@@ -38,8 +38,9 @@ public:
     // The picture of an icon, size units square, in a colour.
     static QPixmap icon(Icon which, int size, const QColor& colour);
 
-    // A button that shows an icon, HIT_SIZE square, with press feedback.
-    static QPushButton* makeIconButton(Icon which, const QColor& colour, QWidget* parent);
+    // A button that shows an icon, HIT_SIZE square, with press feedback unless told otherwise.
+    static QPushButton* makeIconButton(Icon which, const QColor& colour, QWidget* parent,
+                                       bool pressFeedback = true);
     // A plain label for outside text.
     static QLabel* makeLabel(int pixelSize, bool bold, const QColor& colour, QWidget* parent);
     // Styles a text field of a search bar.

@@ -50,6 +50,7 @@ protected:
     void sortButtonBar_changeHandler() override;
     void tutorialsList_clickHandler() override;
     void searchTextField_enterHandler() override;
+    bool settingsButtonGivesPressFeedback() const override { return false; }
 
 private:
     void addedToStageHandler();

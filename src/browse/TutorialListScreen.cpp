@@ -262,7 +262,8 @@ void TutorialListScreen::buildFilterBar()
     m_sortButtonBar->setObjectName(QStringLiteral("sortButtonBar"));
     m_sortButtonBar->setLabels(buttons());
     m_settingsButton = BrowseLook::makeIconButton(BrowseLook::Icon::Settings,
-                                                  BrowseLook::SECONDARY_TEXT, m_filterBar);
+                                                  BrowseLook::SECONDARY_TEXT, m_filterBar,
+                                                  settingsButtonGivesPressFeedback());
     m_settingsButton->setObjectName(QStringLiteral("settingsButton"));
     auto* layout = new QHBoxLayout(m_filterBar);
     layout->setContentsMargins(8, 4, 2, 4);

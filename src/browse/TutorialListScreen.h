@@ -115,6 +115,7 @@ protected:
     // The search button's own test before the bar toggles (the catalogue asks for the network).
     virtual bool searchButtonAllowed() { return true; }
     virtual void settingsButton_clickHandler();
+    virtual bool settingsButtonGivesPressFeedback() const { return true; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

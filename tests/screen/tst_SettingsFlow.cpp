@@ -4,6 +4,7 @@
 #include "browse/SettingsDialog.h"
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/PopUpManager.h"
+#include "platform/ui/PressFeedback.h"
 #include "shell/Constants.h"
 
 #include <QLineEdit>
@@ -197,6 +198,33 @@ private slots:
         QCOMPARE(searches.first().value("most_commented").toString(), QString("1"));
         QCOMPARE(apiCalls(m_server->requestLog(), "drawings.getTutorialsByCategory").size(), 0);
         QCOMPARE(results->sortButtonBar()->selectedIndex(), 2);
+    }
+
+    // The catalogue's settings button dims while pressed; that of the keyword results does not.
+    void onlyTheCataloguesSettingsButtonGivesPressFeedback()
+    {
+        using platform::ui::PressFeedback;
+        auto run = start();
+        QVERIFY(waitForRows(*run, run->search(), 11));
+        Finger finger(run->app.get());
+        QPushButton* button = run->search().settingsButton();
+        const QPoint centre = button->rect().center();
+        const QPoint away = centre + QPoint(0, 300);
+        finger.press(button, centre);
+        QCOMPARE(PressFeedback::opacity(button), PressFeedback::PRESSED_OPACITY);
+        finger.moveTo(button, away);
+        QCOMPARE(PressFeedback::opacity(button), 1.0);
+        finger.release(button, away);
+
+        SearchByTermView* results = searchFor(*run, "Cat");
+        QVERIFY(results);
+        QVERIFY(waitForRows(*run, *results, 11));
+        button = results->settingsButton();
+        finger.press(button, centre);
+        QCOMPARE(PressFeedback::opacity(button), 1.0);
+        finger.moveTo(button, away);
+        finger.release(button, away);
+        QVERIFY(!SettingsDialog::dialog() || !SettingsDialog::dialog()->isVisible());
     }
 
     void onIosKeywordResultsLeaveOutExcludedTitles_data()
