@@ -305,7 +305,8 @@ struct TxtReader::Parse {
 
     // Reads the next record into the buffer, expanding the letter code on the way. "| " is one
     // separator and so is every other "|" or space; B stands for "| ". Sets `read` at the end.
-    void nextRecord()
+    // False for a record longer than MAX_RECORD_LENGTH (the failure is set).
+    bool nextRecord()
     {
         const auto* text = reinterpret_cast<const char16_t*>(source.constData());
         const std::array<bool, 128>& special = expand ? kSpecialExpanding : kSpecialPlain;
@@ -316,6 +317,9 @@ struct TxtReader::Parse {
         while (i < end) {
             if (out > limit) {
                 const std::size_t used = std::size_t(out - buffer.data());
+                if (used > MAX_RECORD_LENGTH) {
+                    return tooLong();
+                }
                 buffer.resize(buffer.size() * 2);
                 out = buffer.data() + used;
                 limit = buffer.data() + buffer.size() - 3;
@@ -335,13 +339,21 @@ struct TxtReader::Parse {
                 }
                 recordLength = std::size_t(out - buffer.data());
                 cursor = i;
-                return;
+                return recordLength <= MAX_RECORD_LENGTH || tooLong();
             }
             out += expandLetter(c, out);
         }
         recordLength = std::size_t(out - buffer.data());
         cursor = i;
         read = true;
+        return recordLength <= MAX_RECORD_LENGTH || tooLong();
+    }
+
+    bool tooLong()
+    {
+        failure = QStringLiteral("the recording has a record longer than %1 characters")
+                      .arg(MAX_RECORD_LENGTH);
+        return false;
     }
 
     // The points collected for the last tool are all there. A long list keeps the room it
@@ -650,8 +662,7 @@ void TxtReader::timerComplete()
     }
     Parse& parse = *m_parse;
     for (int n = 0; n < BATCH_SIZE && !parse.read; ++n) {
-        parse.nextRecord();
-        if (!readRecord(parse.record())) {
+        if (!parse.nextRecord() || !readRecord(parse.record())) {
             const QString message = parse.failure; // fail() drops the parse
             fail(message);
             return;

@@ -33,8 +33,8 @@ namespace player {
 // failed callback (a message for the debug log), made as the reader's last act so that a
 // callback may destroy it; stop() ends a parse with neither. A text without "data=", a point
 // before the first tool, a recording with no tool or whose last tool has no point, a step
-// entry that is not a number, a text past MAX_TEXT_LENGTH, more than MAX_POINTS points and an
-// absurd canvas size fail.
+// entry that is not a number, a text past MAX_TEXT_LENGTH, a record past MAX_RECORD_LENGTH,
+// more than MAX_POINTS points and an absurd canvas size fail.
 class TxtReader final {
 public:
     using LoadedCallback = std::function<void(DecodedRecording recording)>;
@@ -49,6 +49,9 @@ public:
     static constexpr double HAND_OVER_DELAY_MS = 50;
     // Longest text accepted (in characters); the letter code at most triples it.
     static constexpr qsizetype MAX_TEXT_LENGTH = 16 * 1024 * 1024;
+    // Longest record accepted, expanded (a real one is a few dozen characters): so a batch
+    // costs what fifty short records do, whatever the text.
+    static constexpr std::size_t MAX_RECORD_LENGTH = 64 * 1024;
 
     // A text as processStr finds it before the first batch: where its data value lies and
     // its step end times, or why it cannot be parsed.

@@ -177,6 +177,11 @@ private slots:
         }
         QTest::newRow("more points than a recording may hold")
             << "txt" << manyPoints << "more than";
+        QTest::newRow("a record past its bound")
+            << "txt"
+            << QByteArray("data=_5Aff,l,100B1,1B") +
+                   QByteArray(qsizetype(player::TxtReader::MAX_RECORD_LENGTH) + 1, '7')
+            << "record longer than";
         QTest::newRow("too long") << "txt"
                                   << QByteArray("data=_5Aff,l,100B") +
                                          QByteArray(player::TxtReader::MAX_TEXT_LENGTH, '1')

@@ -196,6 +196,12 @@ private slots:
             << "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @0 [0:0,3 1:0,2 2:2,0]"
             << "5x6"
             << "";
+        QTest::newRow("a record as long as a record may be")
+            << "data=_5Aff,l,100B" + QString(qsizetype(TxtReader::MAX_RECORD_LENGTH) - 3, u'0') +
+                   "1,2"
+            << "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @0 [0:1,2]"
+            << "4x5"
+            << "";
         QTest::newRow("data runs to the next &")
             << "x=1&data=_5Aff,l,100B1,1&more=B9,9"
             << "DRAW w5 c0xff/0xff a1/0 s0 p0 h1/1 t0 @0 [0:1,1]"
@@ -302,7 +308,7 @@ private slots:
         QTest::newRow("order of the entries is kept") << "0,3,7" << 9.0 << "11,0"
                                                       << "8,0,9";
         QTest::newRow("a step at a tool's lower bound is shifted") << "0,3,7" << 9.0 << "4"
-                                                                  << "3,9";
+                                                                   << "3,9";
         QTest::newRow("one tool") << "0" << 1.0 << "0"
                                   << "0,1";
         QTest::newRow("no step: nothing") << "0,3" << 5.0 << ""
