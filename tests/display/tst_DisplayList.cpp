@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 using namespace displaytest;
 
 namespace {
@@ -33,6 +35,8 @@ std::shared_ptr<Shape> namedShape(const QString& name)
 
 } // namespace
 
+Q_DECLARE_METATYPE(std::function<void(platform::display::Container&)>)
+
 // The tree the tools build and the dirty areas a canvas repaints.
 class tst_DisplayList : public QObject {
     Q_OBJECT
@@ -51,6 +55,8 @@ private slots:
     void bitmapPixelsDirtyTheirViewers();
     void listenerHearsEveryChange();
     void textChangesDirtyTheField();
+    void boundsFollowEveryChangeBelow_data();
+    void boundsFollowEveryChangeBelow();
 };
 
 void tst_DisplayList::childrenKeepTheirOrder()
@@ -246,6 +252,53 @@ void tst_DisplayList::textChangesDirtyTheField()
     canvas.root.resetDirty();
     field->setText(QStringLiteral("Hi"));
     QCOMPARE(canvas.root.dirtyRect(), QRectF(100, 50, 100, 40));
+}
+
+using Change = std::function<void(Container& layer)>;
+
+void tst_DisplayList::boundsFollowEveryChangeBelow_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QRectF>("bounds");
+    // The layer holds a 10 × 10 bitmap at (0, 0) and a group at (50, 0) holding another one.
+    QTest::newRow("as built") << Change([](Container&) {}) << QRectF(0, 0, 60, 10);
+    QTest::newRow("child added") << Change([](Container& layer) {
+        auto more = std::make_shared<Bitmap>(BitmapData::create(10, 10));
+        more->setPosition(0, 90);
+        layer.addChild(more);
+    }) << QRectF(0, 0, 60, 100);
+    QTest::newRow("child removed")
+        << Change([](Container& layer) { layer.removeChildAt(1); }) << QRectF(0, 0, 10, 10);
+    QTest::newRow("all removed") << Change([](Container& layer) { layer.removeChildren(); })
+                                 << QRectF();
+    QTest::newRow("child moved") << Change([](Container& layer) {
+        layer.getChildAt(0)->setPosition(-20, 0);
+    }) << QRectF(-20, 0, 80, 10);
+    QTest::newRow("child hidden") << Change([](Container& layer) {
+        layer.getChildAt(1)->setVisible(false);
+    }) << QRectF(0, 0, 10, 10);
+    QTest::newRow("grandchild moved") << Change([](Container& layer) {
+        static_cast<Container&>(*layer.getChildAt(1)).getChildAt(0)->setPosition(0, 40);
+    }) << QRectF(0, 0, 60, 50);
+    QTest::newRow("pixels replaced") << Change([](Container& layer) {
+        static_cast<Bitmap&>(*layer.getChildAt(0)).setBitmapData(BitmapData::create(30, 30));
+    }) << QRectF(0, 0, 60, 30);
+}
+
+// A container's bounds (kept between changes) are those of its children as they are now.
+void tst_DisplayList::boundsFollowEveryChangeBelow()
+{
+    QFETCH(Change, change);
+    QFETCH(QRectF, bounds);
+    Container layer;
+    layer.addChild(std::make_shared<Bitmap>(BitmapData::create(10, 10)));
+    auto group = std::make_shared<Container>();
+    group->setPosition(50, 0);
+    group->addChild(std::make_shared<Bitmap>(BitmapData::create(10, 10)));
+    layer.addChild(group);
+    QCOMPARE(layer.bounds(), QRectF(0, 0, 60, 10));
+    change(layer);
+    QCOMPARE(layer.bounds(), bounds);
 }
 
 QTEST_MAIN(tst_DisplayList)

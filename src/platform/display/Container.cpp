@@ -155,13 +155,18 @@ void Container::growTo(double minWidth, double minHeight)
 
 QRectF Container::bounds() const
 {
-    QRectF result;
-    for (const auto& child : m_children) {
-        if (child->visible()) {
-            result = result.united(child->boundsInParent());
+    // Kept between changes: a paint asks a layer of thousands of shapes for it each time.
+    if (!m_boundsKnown) {
+        QRectF result;
+        for (const auto& child : m_children) {
+            if (child->visible()) {
+                result = result.united(child->boundsInParent());
+            }
         }
+        m_bounds = result;
+        m_boundsKnown = true;
     }
-    return result;
+    return m_bounds;
 }
 
 void Container::paintContent(QPainter& painter) const
@@ -364,6 +369,7 @@ void Container::childChanged(const DisplayObject& child, const QRectF& rect)
 
 void Container::changed(const DisplayObject* child, const QRectF& rect)
 {
+    m_boundsKnown = false;
     if (rect.isNull()) {
         return;
     }

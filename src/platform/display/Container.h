@@ -114,6 +114,8 @@ private:
     QRectF m_dirty;
     std::uint64_t m_changeCount = 0;
     std::function<void(const QRectF&)> m_listener;
+    mutable QRectF m_bounds;
+    mutable bool m_boundsKnown = false;
 
     // Flattening (mutable: a paint brings the raster up to date).
     mutable std::unique_ptr<LayerRaster> m_flat;
