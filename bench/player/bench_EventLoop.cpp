@@ -441,7 +441,8 @@ void BM_TakeSnapshot(benchmark::State& state)
 }
 BENCHMARK(BM_TakeSnapshot)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// A full repaint of the canvas at rest, the drawing settled.
+// A full repaint of the canvas at rest, the drawing settled: the canvas's own paint (the
+// controls over it repaint too, and are not counted).
 void BM_RepaintSettled(benchmark::State& state)
 {
     Screen& screen = screenFor(int(state.range(0)));
@@ -449,11 +450,14 @@ void BM_RepaintSettled(benchmark::State& state)
     screen.seekTo(1.0);
     QWidget* canvas = screen.widget().userInteractionLayer();
     canvas->repaint();
+    TimedApplication* app = timedApp();
     for (auto _ : state) {
+        app->paints.clear();
         canvas->repaint();
+        state.SetIterationTime(app->paints.empty() ? 0 : app->paints.front() / 1000.0);
     }
 }
-BENCHMARK(BM_RepaintSettled)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintSettled)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Floors: a copy of the canvas's pixels, and a plain QPainter copy of a canvas image.
 void BM_MemcpyCanvas(benchmark::State& state)
