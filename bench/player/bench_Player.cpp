@@ -154,9 +154,13 @@ void printMemory()
         benchmark::DoNotOptimize(tutorial->renderView().constBits());
         withPlayer = heapMegabytes() - before;
     }
+    // Floor: the points' own three 32-bit numbers, and one canvas-sized image of the drawing.
+    const double floor =
+        (kPoints * 12.0 + double(kCanvas.width()) * kCanvas.height() * 4) / (1024.0 * 1024.0);
     std::printf("Memory of a %d-point recording: %.1f MB; with the player holding it after its "
-                "first render: %.1f MB (heap; aim: under 24 MB); process peak resident: %.1f MB\n",
-                kPoints, recordingOnly, withPlayer, peakResidentMegabytes());
+                "first render: %.1f MB (heap; aim: under 24 MB; floor %.1f MB: 12 bytes a point "
+                "and one canvas image); process peak resident: %.1f MB\n",
+                kPoints, recordingOnly, withPlayer, floor, peakResidentMegabytes());
 }
 
 } // namespace
