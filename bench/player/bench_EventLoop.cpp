@@ -141,8 +141,10 @@ public:
                   m_rec.arrTimeTool, m_rec.arrPoint, player::Tutorial::MODE_VIEW,
                   player::Tutorial::FILE_DRA);
         runUntil([this, before] { return m_stepsDone > before; }, 120000, 200);
-        timedApp()->paintTarget = m_widget->userInteractionLayer();
     }
+
+    // Times this screen's canvas paints apart (TimedApplication::paints).
+    void timeCanvasPaints() const { timedApp()->paintTarget = m_widget->userInteractionLayer(); }
 
     player::Tutorial& tutorial() const { return m_widget->tutorial(); }
     const RecordingBuilder& recording() const { return m_rec; }
@@ -271,13 +273,22 @@ void BM_SeekToEnd(benchmark::State& state)
         settle(screen);
         screen.seekTo(0.3);
         TimedApplication* app = timedApp();
-        Blocks blocks = measure([&] { screen.seekTo(1.0); });
+        screen.timeCanvasPaints();
         // The seek's last paint: the first paint of the canvas after the redraw ended.
+        std::size_t paintsAtTheEnd = 0;
+        const QMetaObject::Connection watch =
+            QObject::connect(&screen.tutorial(), &player::Tutorial::tutorialEvent, &screen.widget(),
+                             [&](const player::TutorialEvent& e) {
+                                 if (e.type() == player::TutorialEvent::ON_STEP_DONE) {
+                                     paintsAtTheEnd = app->paints.size();
+                                 }
+                             });
         app->paints.clear();
-        screen.widget().userInteractionLayer()->update();
-        runFor(50);
+        Blocks blocks = measure([&] { screen.seekTo(1.0); });
+        QObject::disconnect(watch);
         report(state, blocks);
-        state.counters["final_paint_ms"] = app->paints.empty() ? 0 : app->paints.front();
+        state.counters["final_paint_ms"] =
+            paintsAtTheEnd < app->paints.size() ? app->paints[paintsAtTheEnd] : 0;
     }
 }
 BENCHMARK(BM_SeekToEnd)
@@ -450,11 +461,16 @@ void BM_RepaintSettled(benchmark::State& state)
     screen.seekTo(1.0);
     QWidget* canvas = screen.widget().userInteractionLayer();
     canvas->repaint();
+    screen.timeCanvasPaints();
     TimedApplication* app = timedApp();
     for (auto _ : state) {
         app->paints.clear();
+        QElapsedTimer clock;
+        clock.start();
         canvas->repaint();
-        state.SetIterationTime(app->paints.empty() ? 0 : app->paints.front() / 1000.0);
+        const double ms =
+            app->paints.empty() ? double(clock.nsecsElapsed()) / 1e6 : app->paints.front();
+        state.SetIterationTime(ms / 1000.0);
     }
 }
 BENCHMARK(BM_RepaintSettled)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);

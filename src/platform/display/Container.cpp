@@ -186,10 +186,7 @@ void Container::paintContent(QPainter& painter) const
         const QTransform fromRoot = concatenatedTransform().inverted(&invertible);
         if (invertible) {
             m_rootToDevice = fromRoot * painter.deviceTransform();
-            double alphas = 1.0;
-            for (const DisplayObject* node = this; node; node = node->parent()) {
-                alphas *= node->alpha();
-            }
+            const double alphas = alphaFromRoot();
             m_rootOpacity = alphas > 0.0 ? painter.opacity() / alphas : 1.0;
         }
         flatten(*key, false);
@@ -283,17 +280,22 @@ void Container::unflattenFrom(int index) const
     }
 }
 
-LayerRaster::Key Container::displayKey() const
+double Container::alphaFromRoot() const
 {
     double alphas = 1.0;
     for (const DisplayObject* node = this; node; node = node->parent()) {
         alphas *= node->alpha();
     }
+    return alphas;
+}
+
+LayerRaster::Key Container::displayKey() const
+{
     QTransform device = concatenatedTransform();
     if (m_rootToDevice) {
         device *= *m_rootToDevice;
     }
-    return LayerRaster::keyOf(device, alphas * m_rootOpacity).value_or(LayerRaster::Key{});
+    return LayerRaster::keyOf(device, alphaFromRoot() * m_rootOpacity).value_or(LayerRaster::Key{});
 }
 
 void Container::flatten(const LayerRaster::Key& key, bool all) const
@@ -330,8 +332,23 @@ void Container::flatten(const LayerRaster::Key& key, bool all) const
 
 void Container::settle(bool all)
 {
-    if (m_flat) {
-        flatten(displayKey(), all);
+    if (!m_flat) {
+        return;
+    }
+    const LayerRaster::Key key = displayKey();
+    flatten(key, all);
+    if (m_flat->count() >= numChildren()) {
+        return;
+    }
+    // The children left out bring their own rasters up to date for the screen now, so that
+    // the next paint only copies pixels: painted through an empty clip, they draw nothing.
+    QImage nowhere(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&nowhere);
+    painter.setTransform(key.toKeyPixels());
+    painter.setOpacity(key.opacity);
+    painter.setClipRect(QRect());
+    for (int i = m_flat->count(); i < numChildren(); ++i) {
+        render(painter, *m_children[static_cast<std::size_t>(i)]);
     }
 }
 

@@ -74,9 +74,10 @@ public:
     // See the class comment. Off by default.
     void setFlattening(bool on);
     bool flattening() const { return m_flat != nullptr; }
-    // Flattens every child now (but the last one, unless all is set: it may still change), at
-    // the scale and opacity of the last paint for the screen (or, before the first, at its place
-    // in the tree as if the root were painted at scale 1).
+    // Flattens every child now (but the last one, unless all is set: it may still change, so it
+    // only brings its own raster up to date), at the scale and opacity of the last paint for the
+    // screen (or, before the first, at its place in the tree as if the root were painted at
+    // scale 1).
     void settle(bool all = true);
     // All the children, settled and flattened: an image and where it lies in this container's
     // coordinates, at the key of settle(). None when nothing is drawn or flattening is off.
@@ -107,6 +108,8 @@ private:
     void unflattenFrom(int index) const;
     void resetFlattened() const;
     LayerRaster::Key displayKey() const;
+    // This container's alpha times its ancestors'.
+    double alphaFromRoot() const;
 
     std::vector<std::shared_ptr<DisplayObject>> m_children;
     double m_width = 0.0;
