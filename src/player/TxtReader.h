@@ -51,7 +51,7 @@ public:
     static constexpr qsizetype MAX_TEXT_LENGTH = 16 * 1024 * 1024;
     // Longest record accepted, expanded (a real one is a few dozen characters): so a batch
     // costs what fifty short records do, whatever the text.
-    static constexpr std::size_t MAX_RECORD_LENGTH = 64 * 1024;
+    static constexpr std::size_t MAX_RECORD_LENGTH = 4 * 1024;
 
     // A text as processStr finds it before the first batch: where its data value lies and
     // its step end times, or why it cannot be parsed.
