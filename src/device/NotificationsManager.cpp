@@ -118,13 +118,14 @@ void NotificationsManager::init()
     if (remoteNotifier && !remoteNotifier->supportedNotificationStyles().isEmpty()) {
         m_preferredStyles = {RemoteNotifications::STYLE_ALERT, RemoteNotifications::STYLE_BADGE,
                              RemoteNotifications::STYLE_SOUND};
+        m_subscribeOptions.notificationStyles = m_preferredStyles;
         connect(remoteNotifier, &RemoteNotifications::token, this,
                 &NotificationsManager::tokenHandler);
         connect(remoteNotifier, &RemoteNotifications::notification, this,
                 &NotificationsManager::notificationHandler);
         connect(remoteNotifier, &RemoteNotifications::status, this,
                 &NotificationsManager::statusHandler);
-        remoteNotifier->subscribe(m_preferredStyles);
+        remoteNotifier->subscribe(m_subscribeOptions);
     } else if (GCM::isSupported()) {
         gcm = new GCM(this);
         connect(gcm, &GCM::status, this, &NotificationsManager::gcmStatusHandler);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/device/RemoteNotifications.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -8,10 +10,6 @@
 #include <QVariantMap>
 
 #include <optional>
-
-namespace platform::device {
-class RemoteNotifications;
-}
 
 namespace services {
 
@@ -61,6 +59,10 @@ public:
     const std::optional<QString>& apid() const { return m_apid; }
     void setAPID(const QString& apid);
     const QStringList& preferredStyles() const { return m_preferredStyles; }
+    const platform::device::RemoteNotificationSubscribeOptions& subscribeOptions() const
+    {
+        return m_subscribeOptions;
+    }
 
     // The "key = value" lines of a notification's "aps" text: keys trimmed and without double
     // quotes, values as they stand but without double quotes and semicolons; a line without
@@ -88,6 +90,7 @@ private:
     std::optional<QString> m_deviceToken;
     std::optional<QString> m_apid;
     QStringList m_preferredStyles;
+    platform::device::RemoteNotificationSubscribeOptions m_subscribeOptions;
 };
 
 } // namespace services

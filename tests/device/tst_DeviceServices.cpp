@@ -272,7 +272,7 @@ private slots:
         DesktopRemoteNotifications remote;
         QSignalSpy tokens(&remote, &RemoteNotifications::token);
         QVERIFY(remote.supportedNotificationStyles().isEmpty());
-        remote.subscribe({RemoteNotifications::STYLE_ALERT});
+        remote.subscribe({{RemoteNotifications::STYLE_ALERT}});
         QCoreApplication::processEvents();
         QCOMPARE(tokens.count(), 0);
     }

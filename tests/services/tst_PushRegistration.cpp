@@ -135,6 +135,7 @@ private slots:
         const QStringList styles{"alert", "badge", "sound"};
         QCOMPARE(m_remote->subscriptions, QList<QStringList>{styles});
         QCOMPARE(manager.preferredStyles(), styles);
+        QCOMPARE(manager.subscribeOptions().notificationStyles, styles);
         // Nothing has been reported yet: the settings dialog's first look finds nothing.
         QVERIFY(!manager.deviceToken());
         QVERIFY(!manager.apid());

@@ -126,9 +126,9 @@ struct RecordedActions {
 class FakeRemoteNotifications final : public platform::device::RemoteNotifications {
 public:
     QStringList supportedNotificationStyles() const override { return styles; }
-    void subscribe(const QStringList& preferredStyles) override
+    void subscribe(const platform::device::RemoteNotificationSubscribeOptions& options) override
     {
-        subscriptions.append(preferredStyles);
+        subscriptions.append(options.notificationStyles);
     }
 
     QStringList styles{STYLE_ALERT, STYLE_BADGE, STYLE_SOUND};

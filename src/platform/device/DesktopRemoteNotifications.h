@@ -12,7 +12,7 @@ public:
     using RemoteNotifications::RemoteNotifications;
 
     QStringList supportedNotificationStyles() const override { return {}; }
-    void subscribe(const QStringList&) override {}
+    void subscribe(const RemoteNotificationSubscribeOptions&) override {}
 };
 
 } // namespace platform::device

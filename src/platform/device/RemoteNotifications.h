@@ -7,6 +7,11 @@
 
 namespace platform::device {
 
+// What a subscription to the OS's remote notifications asks for.
+struct RemoteNotificationSubscribeOptions {
+    QStringList notificationStyles;
+};
+
 // The OS's remote notifications: the notification styles it offers, a subscription with the
 // preferred ones, then a device token and each notification that arrives. A system without
 // them offers no styles and never sends anything.
@@ -22,7 +27,7 @@ public:
     explicit RemoteNotifications(QObject* parent = nullptr) : QObject(parent) {}
 
     virtual QStringList supportedNotificationStyles() const = 0;
-    virtual void subscribe(const QStringList& preferredStyles) = 0;
+    virtual void subscribe(const RemoteNotificationSubscribeOptions& options) = 0;
 
 signals:
     void token(const QString& deviceToken);
