@@ -6,6 +6,7 @@
 #include "drawing/ToolTable.h"
 #include "drawing/TypeTool.h"
 #include "player/BaseLoadering.h"
+#include "player/FullScrEvent.h"
 #include "player/PlayListEvent.h"
 #include "player/TutorialEvent.h"
 
@@ -171,6 +172,8 @@ public:
 signals:
     void tutorialEvent(const player::TutorialEvent& event);
     void playListEvent(const player::PlayListEvent& event);
+    // A request to toggle full screen; no control of the player sends it.
+    void fullScrEvent(const player::FullScrEvent& event);
     // Buttons, cursor, slider, progress bar, controls or state changed.
     void viewChanged();
     // The step list was rebuilt (steps()).

@@ -4,6 +4,7 @@
 #include "player/DraReader.h"
 #include "player/FingerHintPictures.h"
 #include "player/HintAnimation.h"
+#include "player/ListLib.h"
 #include "player/PlayListEvent.h"
 #include "player/Tutorial.h"
 #include "player/TutorialApplication.h"
@@ -233,6 +234,12 @@ void TutorialView::buildLayout()
             .arg(shell::Palette::ink.name(), shell::Palette::sunDark.name()));
     m_balloonGroup->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_balloonGroup->setVisible(false);
+
+    // The playlist strip is made and never shown: its handlers would come with web-page
+    // parameters, which the app is never started with.
+    m_listLib = new ListLib(area);
+    m_listLib->setObjectName(QStringLiteral("listLib"));
+    m_listLib->hide();
 
     m_nextTutorialsGroup = new QWidget(area);
     m_nextTutorialsGroup->setObjectName(QStringLiteral("nextTutorialsGroup"));
@@ -706,7 +713,18 @@ void TutorialView::handOver(DecodedRecording recording)
                         std::move(recording.arrPoint), m_type, recording.fileType);
     afterInitXML();
     completeFavoriteCopy();
+    // The player's full-screen request (no control of it sends one) toggles the display.
+    connect(m_tutorial, &Tutorial::fullScrEvent, this, &TutorialView::fullScreenHandler,
+            Qt::UniqueConnection);
     emit recordingHandedOver();
+}
+
+void TutorialView::fullScreenHandler(const FullScrEvent& event)
+{
+    if (event.type() == FullScrEvent::FULL_SCREEN_EVENT) {
+        auto& runtime = platform::device::Runtime::instance();
+        runtime.setFullScreen(!runtime.isFullScreen());
+    }
 }
 
 void TutorialView::fail(const QString& detail)

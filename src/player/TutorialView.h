@@ -36,7 +36,9 @@ class BusyIndicator;
 namespace player {
 
 class DraReader;
+class FullScrEvent;
 class HintAnimation;
+class ListLib;
 class Tutorial;
 class TutorialEvent;
 class PlayListEvent;
@@ -172,6 +174,8 @@ public:
     HintAnimation* swipeRightAnimation() const { return m_swipeRightAnimation; }
     HintAnimation* swipeLeftAnimation() const { return m_swipeLeftAnimation; }
     HintAnimation* favoritesAnimation() const { return m_favoritesAnimation; }
+    // The playlist strip, never shown.
+    ListLib* listLib() const { return m_listLib; }
 
 signals:
     // A recording was handed to the player (after the first-run check).
@@ -212,6 +216,7 @@ private:
     DraReader* startDraReader(bool thenThumbnail);
     void processStr(const QString& text);
     void handOver(DecodedRecording recording);
+    void fullScreenHandler(const FullScrEvent& event);
     void fail(const QString& detail);
     void saveThumbnailData();
     void afterInitXML();
@@ -301,6 +306,7 @@ private:
     QWidget* m_nextTutorialsGroup = nullptr;
     QWidget* m_nextTutorialsFirstLine = nullptr;
     QWidget* m_nextTutorialsSecondLine = nullptr;
+    ListLib* m_listLib = nullptr;
 };
 
 } // namespace player

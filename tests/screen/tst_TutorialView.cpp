@@ -8,7 +8,9 @@
 #include "device/ShareDialog.h"
 #include "player/FingerHintPictures.h"
 #include "player/HintAnimation.h"
+#include "player/ListLib.h"
 #include "player/PlayListEvent.h"
+#include "player/Seg.h"
 #include "player/TutorialEvent.h"
 #include "player/TutorialPreviewImage.h"
 #include "player/TutorialWidget.h"
@@ -83,6 +85,7 @@ private slots:
     void controlsToggle();
     void busyIndicatorFollowsThePlayer_data();
     void busyIndicatorFollowsThePlayer();
+    void hooksNothingInTheAppReaches();
     void nextTutorialsAreRebuiltAtEachEndAndClosedByATap();
     void aNextTutorialsReplyThatIsNoObjectEmptiesTheList();
     void aSecondEndDoesNotPutOffThePreviews();
@@ -964,6 +967,34 @@ void tst_TutorialView::busyIndicatorFollowsThePlayer()
     emit view->tutorial()->tutorialEvent(player::TutorialEvent(event));
     QCOMPARE(view->busyIndicatorVisible(), after);
     QCOMPARE(view->busyIndicator()->isVisibleTo(view), after);
+}
+
+// The player's full-screen request is heard from the hand-over on, though nothing sends it;
+// the playlist strip is made and never shown.
+void tst_TutorialView::hooksNothingInTheAppReaches()
+{
+    TutorialView* view = push(recordFromServer("2003"));
+    player::ListLib* strip = view->listLib();
+    QVERIFY(strip);
+    QCOMPARE(strip->height(), player::ListLib::HEIGHT);
+    player::Seg* cell = strip->addSeg(QStringLiteral("http://127.0.0.1/tutorials/2001"),
+                                      QStringLiteral("Tutorial 2001"));
+    QCOMPARE(cell->size(), QSize(100, 100));
+    QCOMPARE(cell->url(), QStringLiteral("http://127.0.0.1/tutorials/2001"));
+    QCOMPARE(cell->text(), QStringLiteral("Tutorial 2001"));
+    QCOMPARE(strip->segs(), QList<player::Seg*>{cell});
+
+    auto& runtime = platform::device::Runtime::instance();
+    const player::FullScrEvent request(player::FullScrEvent::FULL_SCREEN_EVENT);
+    QVERIFY(waitForFirstRender(view));
+    QVERIFY(!strip->isVisible());
+    QVERIFY(runtime.isFullScreen());
+    emit view->tutorial()->fullScrEvent(request);
+    QVERIFY(!runtime.isFullScreen());
+    emit view->tutorial()->fullScrEvent(player::FullScrEvent(QStringLiteral("close_tutorial")));
+    QVERIFY(!runtime.isFullScreen());
+    emit view->tutorial()->fullScrEvent(request);
+    QVERIFY(runtime.isFullScreen());
 }
 
 void tst_TutorialView::nextTutorialsAreRebuiltAtEachEndAndClosedByATap()
