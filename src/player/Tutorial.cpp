@@ -652,9 +652,11 @@ void Tutorial::cancelRun()
     detachTool();
     m_running = false;
     m_firstRenderOfRecording = false;
-    // A Back or Forward redraw that another run cuts short leaves no mark: that run's stop
-    // would take it for the end of the Back or Forward.
+    // A Back, Forward or step-row redraw that another run cuts short leaves no mark: that
+    // run's stop would take it for the end of the Back or Forward, or go on to animate the
+    // step row's step.
     clickBtn = false;
+    btnPointClick = false;
 }
 
 void Tutorial::detachTool()

@@ -248,6 +248,8 @@ private slots:
     void aBackThatDoesNothingLeavesNoMarkForTheEnd();
     void aSeekCuttingABackOrForwardShortLeavesNoMarkForTheEnd_data();
     void aSeekCuttingABackOrForwardShortLeavesNoMarkForTheEnd();
+    void aSeekCuttingAStepRowJumpShortIsASeek_data();
+    void aSeekCuttingAStepRowJumpShortIsASeek();
     void backOntoTheSameRowStillLetsTheNextStepHideTheBusyIndicator();
     void repeatedStepEndsDoNotTrapBack();
     void stepEndsPastTheEndAreAllClamped();
@@ -1113,6 +1115,44 @@ void TstTutorial::aSeekCuttingABackOrForwardShortLeavesNoMarkForTheEnd()
     finish();
     QCOMPARE(m_player->renderCanvas(), drawnUpTo(rec, rec.endTime()));
     QCOMPARE(m_player->selectedStepRow(), 0);
+    QCOMPARE(m_host->nextTutorials, 0);
+    QVERIFY(!m_player->reachedTheEnd);
+}
+
+void TstTutorial::aSeekCuttingAStepRowJumpShortIsASeek_data()
+{
+    QTest::addColumn<QString>("seek");
+    QTest::addColumn<double>("drawnTo");
+    QTest::newRow("the slider to the middle") << "slider" << 15.0;
+    QTest::newRow("the slider to the end") << "slider" << 43.0;
+    QTest::newRow("Back") << "back" << 21.0;
+}
+
+void TstTutorial::aSeekCuttingAStepRowJumpShortIsASeek()
+{
+    QFETCH(QString, seek);
+    QFETCH(double, drawnTo);
+    // Four uses, each a step: step ends 10, 21 and 32, end time 43.
+    RecordingBuilder rec = threeSteps();
+    rec.stepEnd().draw(stroke(100), pen(RED));
+    load(rec);
+    finish();
+
+    // The jump to the last row draws the three steps before it at once, yielding before the
+    // second use; the seek comes then.
+    m_player->stepsList_clickHandler(3);
+    QVERIFY(m_player->isDrawingAtOnce());
+    if (seek == QLatin1String("slider")) {
+        m_player->goDragScroll(300 * (drawnTo + 0.5) / rec.endTime(), 300);
+    } else {
+        m_player->clickBack();
+    }
+    finish();
+    // It stops at its own target, as a seek does, and animates nothing of the jump's step.
+    QCOMPARE(m_player->renderCanvas(), drawnUpTo(rec, drawnTo));
+    QVERIFY(m_player->btnPlayVisible());
+    finish();
+    QCOMPARE(m_player->renderCanvas(), drawnUpTo(rec, drawnTo));
     QCOMPARE(m_host->nextTutorials, 0);
     QVERIFY(!m_player->reachedTheEnd);
 }
