@@ -3,6 +3,7 @@
 
 #include "browse/CategoryItemRenderer.h"
 #include "catalogue/OutputList.h"
+#include "platform/core/EventDispatcher.h"
 #include "platform/store/PersistentStore.h"
 #include "platform/ui/BusyIndicator.h"
 #include "platform/ui/Button.h"
@@ -67,6 +68,7 @@ private slots:
     void misbehavingServers_data();
     void misbehavingServers();
     void aServerStoppedMidRun();
+    void aTokenReplyThatIsNoJsonIsReported();
     void theSampleCatalogueBrowses();
 
 private:
@@ -486,8 +488,12 @@ void tst_SearchView::favouritesEnteredWhileAPageLoadsAndLeft()
     QTest::qWait(100);
     QCOMPARE(apiCalls(m_server->requestLog(), "drawings.getTutorialsByCategory").size(), 0);
 
-    // Back: the catalogue rows as they were, without a loading row, and the logo of ALL.
+    // Back: the catalogue rows as they were, without a loading row, and the logo of ALL; the
+    // rows hear that any open delete bar closes.
+    QSignalSpy sent(&run->app->dispatcher(), &platform::core::EventDispatcher::eventDispatched);
     run->tap(search.navigationGroup());
+    QCOMPARE(sent.count(), 1);
+    QCOMPARE(sent.first().first().toString(), QString("SCROLLING_STARTED"));
     QVERIFY(!search.isShowingFavorites());
     QCOMPARE(run->titles(), page1);
     QCOMPARE(search.title(), QString());
@@ -705,6 +711,32 @@ void tst_SearchView::aServerStoppedMidRun()
     QVERIFY(QTest::qWaitFor([&] { return again.search().isShowingFavorites(); }, 10000));
     QCOMPARE(again.rows().size(), 5);
     QVERIFY(!again.search().busyIndicator()->isVisible());
+}
+
+void tst_SearchView::aTokenReplyThatIsNoJsonIsReported()
+{
+    testsupport::TestHttpServer server;
+    server.route("/token.php", testsupport::CannedReply::text("<html>maintenance</html>"));
+    server.route("/api.php", testsupport::CannedReply::text(R"({"output":[]})"));
+    BrowseApp run(server.url("/").toString().chopped(1));
+    run.complete();
+    QVERIFY(QTest::qWaitFor([&] { return server.count("/token.php") == 1; }, 5000));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const auto& entries = run.state.analytics->entries;
+            return !entries.isEmpty() && entries.last().kind == "error";
+        },
+        5000));
+    // A store build reports it to analytics, before any tutorial was opened.
+    const auto report = run.state.analytics->entries.last();
+    QVERIFY(report.name.startsWith("error"));
+    QVERIFY(report.params.value("message").toString().startsWith("tutorialId=null message="));
+    QTest::qWait(100);
+    QCOMPARE(server.count("/api.php"), 0);
+    QVERIFY(!run.search().tutorials());
+    // A tap on the empty list tries again.
+    run.tap(run.list().viewport());
+    QVERIFY(QTest::qWaitFor([&] { return server.count("/token.php") == 2; }, 5000));
 }
 
 void tst_SearchView::theSampleCatalogueBrowses()
