@@ -130,8 +130,13 @@ void tst_SearchView::coldStartAsksATokenThenPageOneThenTheCategories()
     shoot(run->app.get(), "cold-start");
 
     const QList<QJsonObject> log = m_server->requestLog();
-    QCOMPARE(catalogueCalls(log), QStringList({"/token.php", "drawings.getTutorialsByCategory",
-                                               "drawings.getCategories"}));
+    // The token first; the page and the categories both go out once it has arrived (the server
+    // logs each request once answered, so those two may be logged in either order).
+    QStringList calls = catalogueCalls(log);
+    QCOMPARE(calls.size(), 3);
+    QCOMPARE(calls.takeFirst(), QString("/token.php"));
+    calls.sort();
+    QCOMPARE(calls, QStringList({"drawings.getCategories", "drawings.getTutorialsByCategory"}));
     QCOMPARE(log.first().value("http").toString(), QString("POST"));
     const QJsonObject page = apiCalls(log, "drawings.getTutorialsByCategory").first();
     QCOMPARE(QStringList(page.keys()), QStringList({"method", "page", "token"}));
@@ -579,8 +584,9 @@ void tst_SearchView::startedOfflineTheFavouritesShowAndLeavingLoads()
     run.state.network->setSystemConnected(true);
     run.tap(run.search().navigationGroup());
     QVERIFY(waitForRows(run, 11));
-    QCOMPARE(catalogueCalls(m_server->requestLog()).mid(0, 2),
-             QStringList({"/token.php", "drawings.getTutorialsByCategory"}));
+    const QStringList calls = catalogueCalls(m_server->requestLog());
+    QCOMPARE(calls.first(), QString("/token.php"));
+    QVERIFY(calls.contains("drawings.getTutorialsByCategory"));
 }
 
 void tst_SearchView::aCategoryNamedFavoritesIsJustACategory()
