@@ -1,5 +1,7 @@
 #include "platform/ui/BusyIndicator.h"
 
+#include "platform/ui/Styles.h"
+
 #include <QPainter>
 #include <QTimer>
 
@@ -28,6 +30,15 @@ void BusyIndicator::setColor(const QColor& color)
     update();
 }
 
+QColor BusyIndicator::color() const
+{
+    // Set on the indicator, else the app's "symbolColor" style.
+    if (m_color.isValid()) {
+        return m_color;
+    }
+    return Styles::get(this, "symbolColor", QColor(80, 80, 80)).value<QColor>();
+}
+
 QSize BusyIndicator::sizeHint() const
 {
     return QSize(40, 40);
@@ -51,11 +62,12 @@ void BusyIndicator::paintEvent(QPaintEvent*)
     p.translate(width() / 2.0, height() / 2.0);
     const qreal outer = side / 2.0 - 1;
     const qreal inner = outer * 0.45;
-    QPen pen(m_color, std::max(2.0, side / 12.0), Qt::SolidLine, Qt::RoundCap);
+    const QColor colour = color();
+    QPen pen(colour, std::max(2.0, side / 12.0), Qt::SolidLine, Qt::RoundCap);
     for (int i = 0; i < 12; ++i) {
         // The leading spoke is the darkest; the others fade behind it.
         const int age = (m_step - i + 12) % 12;
-        QColor c = m_color;
+        QColor c = colour;
         c.setAlphaF(1.0 - age / 13.0);
         pen.setColor(c);
         p.setPen(pen);

@@ -18,7 +18,9 @@ public:
     bool isSpinning() const;
     // Angle of the leading spoke, in steps of 30 degrees (0 … 11).
     int step() const { return m_step; }
+    // An invalid colour goes back to the "symbolColor" style.
     void setColor(const QColor& color);
+    QColor color() const;
 
     QSize sizeHint() const override;
 
@@ -30,7 +32,7 @@ protected:
 private:
     QTimer* m_timer;
     int m_step = 0;
-    QColor m_color = QColor(80, 80, 80);
+    QColor m_color;
 };
 
 } // namespace platform::ui

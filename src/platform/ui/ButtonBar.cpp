@@ -3,6 +3,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonBarSkin.h"
 
+#include <QEvent>
+
 namespace platform::ui {
 
 ButtonBar::ButtonBar(QWidget* parent) : QWidget(parent), m_skin(std::make_unique<ButtonBarSkin>())
@@ -41,6 +43,17 @@ QSize ButtonBar::sizeHint() const
     return m_skin->measure(*this);
 }
 
+void ButtonBar::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        for (Button* button : m_buttons) {
+            button->setFont(font());
+        }
+        updateGeometry();
+    }
+}
+
 void ButtonBar::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -57,6 +70,8 @@ void ButtonBar::rebuild()
             i == 0 ? firstButton : (i == count - 1 ? lastButton : middleButton);
         Button* button = producer ? producer(this) : new Button(this);
         button->setParent(this);
+        // The bar's face, also where a style would give buttons one of their own.
+        button->setFont(font());
         button->setText(m_labels[i]);
         button->setCheckable(true);
         button->setChecked(i == m_selectedIndex);

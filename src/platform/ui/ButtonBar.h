@@ -15,7 +15,7 @@ class ButtonBarSkin;
 // and reports its index (also when that button was selected already). The buttons come from
 // the bar's producers: one for the first button, one for the middle ones, one for the last
 // (a single button is the first). The skin sets the producers the bar lacks and lays the row
-// out; the standard skin is used until another is set.
+// out; the standard skin is used until another is set. The buttons take the bar's font.
 class ButtonBar final : public QWidget {
     Q_OBJECT
 
@@ -47,6 +47,7 @@ signals:
     void clicked(int index);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
