@@ -71,10 +71,13 @@ void AppLook::install()
         Styles::setGlobal("paddingTop", 4);
         Styles::setGlobal("paddingBottom", 4);
         Styles::setGlobal("titleAlign", QStringLiteral("center"));
+        Styles::setGlobal("fontSize", TITLE_SIZE);
+        Styles::setGlobal("fontWeight", QStringLiteral("bold"));
         Styles::setGlobal("color", QColor(Palette::paper));
         Styles::setGlobal("textShadowColor", QColor(Palette::textShadow));
         Styles::setGlobal("textShadowAlpha", 0.6);
         Styles::setGlobal("chromeColor", QColor(Palette::paper));
+        Styles::setGlobal("symbolColor", QColor(Palette::primary));
         Styles::setGlobal("modalTransparencyColor", QColor(Palette::cover.rgb()));
         Styles::setGlobal("modalTransparency", 0.45);
         platform::ui::ActionBar::setDefaultSkinFactory(

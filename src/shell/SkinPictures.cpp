@@ -81,8 +81,8 @@ void buttonBarDown(QPainter& p, QSizeF s)
 
 void transparentNavigationButton(QPainter& p, QSizeF s)
 {
-    // A soft pad, so that the bar's icons read as buttons.
-    p.fillPath(roundedRect(QRectF(QPointF(4, 4), s - QSizeF(8, 8)), 10), withAlpha(Qt::white, 34));
+    // Clear but for a trace of a pad: the bars' icons stand on the bar itself.
+    p.fillPath(roundedRect(QRectF(QPointF(4, 4), s - QSizeF(8, 8)), 10), withAlpha(Qt::white, 8));
 }
 
 void formButton(QPainter& p, QSizeF s)
@@ -320,19 +320,28 @@ void iconSearch(QPainter& p, QSizeF)
     });
 }
 
+// Three sliders: friendlier than a gear.
+void sliders(QPainter& q, const QColor& c)
+{
+    q.setPen(roundPen(c, 2.4));
+    const qreal knobs[] = {17, 9, 14};
+    for (int i = 0; i < 3; ++i) {
+        const qreal y = 7 + i * 7;
+        q.drawLine(QPointF(5, y), QPointF(23, y));
+        q.setBrush(c);
+        q.drawEllipse(QPointF(knobs[i], y), 2.6, 2.6);
+    }
+}
+
 void iconSettings(QPainter& p, QSizeF)
 {
-    // Three sliders: friendlier than a gear.
-    glyph(p, [](QPainter& q, const QColor& c) {
-        q.setPen(roundPen(c, 2.4));
-        const qreal knobs[] = {17, 9, 14};
-        for (int i = 0; i < 3; ++i) {
-            const qreal y = 7 + i * 7;
-            q.drawLine(QPointF(5, y), QPointF(23, y));
-            q.setBrush(c);
-            q.drawEllipse(QPointF(knobs[i], y), 2.6, 2.6);
-        }
-    });
+    glyph(p, sliders);
+}
+
+// The same sliders on a light page, in the app's blue.
+void iconSettingsDark(QPainter& p, QSizeF)
+{
+    sliders(p, Palette::primary);
 }
 
 void iconShare(QPainter& p, QSizeF)
@@ -448,6 +457,7 @@ const std::vector<Entry>& entries()
         {QStringLiteral("icon_menu"), {28, 28}, {}, iconMenu},
         {QStringLiteral("icon_search"), {28, 28}, {}, iconSearch},
         {QStringLiteral("icon_settings"), {28, 28}, {}, iconSettings},
+        {QStringLiteral("icon_settings_dark"), {28, 28}, {}, iconSettingsDark},
         {QStringLiteral("icon_share"), {28, 28}, {}, iconShare},
         {QStringLiteral("icon_favorite_off"), {28, 28}, {}, iconHeartOff},
         {QStringLiteral("icon_favorite_on"), {28, 28}, {}, iconHeartOn},

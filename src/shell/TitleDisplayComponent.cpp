@@ -87,6 +87,19 @@ void TitleDisplayComponent::stylesChanged()
 
 void TitleDisplayComponent::readStyles()
 {
+    // The bar's title face: its "fontSize" and "fontWeight" where it sets them.
+    QFont face = font();
+    const QVariant size = Styles::get(this, "fontSize");
+    if (size.isValid() && size.toInt() > 0 && face.pixelSize() != size.toInt()) {
+        face.setPixelSize(size.toInt());
+    }
+    const QVariant weight = Styles::get(this, "fontWeight");
+    if (weight.isValid()) {
+        face.setBold(weight.toString() == QLatin1String("bold"));
+    }
+    if (face != font()) {
+        setFont(face);
+    }
     m_titleField.color = Styles::get(this, "color", QColor(Qt::white)).value<QColor>();
     m_shadowField.color = Styles::get(this, "textShadowColor", QColor(Qt::black)).value<QColor>();
     m_shadowField.opacity = Styles::get(this, "textShadowAlpha", 0.5).toDouble();

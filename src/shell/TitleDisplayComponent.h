@@ -9,9 +9,10 @@ namespace shell {
 
 // The title of a dressed action bar: two single-line text fields, the title above and its
 // shadow beneath, one pixel lower, in the shadow colour ("textShadowColor") at the shadow's
-// opacity ("textShadowAlpha"). Both take the bar's text styles (its font, "color"); neither can
-// be edited or selected. When the title is wider than the component, the title field is cut
-// short with an ellipsis and the shadow shows the same cut text; more room shows it whole again.
+// opacity ("textShadowAlpha"). Both take the bar's text styles (its font, "fontSize",
+// "fontWeight", "color"); neither can be edited or selected. When the title is wider than the
+// component, the title field is cut short with an ellipsis and the shadow shows the same cut text;
+// more room shows it whole again.
 class TitleDisplayComponent final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TitleDisplayComponent)
