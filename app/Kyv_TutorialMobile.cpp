@@ -34,6 +34,7 @@
 #include "shell/Config.h"
 #include "shell/DebugHelper.h"
 #include "shell/Events.h"
+#include "shell/SkinPictures.h"
 #include "shell/WeeklyReminder.h"
 
 #include <QDir>
@@ -58,26 +59,6 @@ namespace {
 
 const QString kTypeToolClass = QStringLiteral("drawing::TypeTool");
 const QString kTypeDrawAllClass = QStringLiteral("drawing::TypeDrawAll");
-
-// The favourites button's picture: a red heart with a white rim.
-QPixmap favouriteHeart(int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal s = size;
-    QPainterPath heart;
-    heart.moveTo(s * 0.5, s * 0.86);
-    heart.cubicTo(s * 0.1, s * 0.58, s * 0.04, s * 0.3, s * 0.26, s * 0.18);
-    heart.cubicTo(s * 0.4, s * 0.1, s * 0.48, s * 0.2, s * 0.5, s * 0.28);
-    heart.cubicTo(s * 0.52, s * 0.2, s * 0.6, s * 0.1, s * 0.74, s * 0.18);
-    heart.cubicTo(s * 0.96, s * 0.3, s * 0.9, s * 0.58, s * 0.5, s * 0.86);
-    painter.setPen(QPen(Qt::white, s / 14));
-    painter.setBrush(QColor(0xe2, 0x4a, 0x5a));
-    painter.drawPath(heart);
-    return pixmap;
-}
 
 } // namespace
 
@@ -107,13 +88,15 @@ Kyv_TutorialMobile::Kyv_TutorialMobile(QWidget* parent)
     m_logoImage->setObjectName(QStringLiteral("logoImage"));
     m_logoImage->setTextFormat(Qt::PlainText);
     m_logoImage->setAlignment(Qt::AlignCenter);
-    m_logoImage->setStyleSheet(QStringLiteral(
-        "color: white; font-size: 24px; font-weight: bold; background: transparent;"));
+    m_logoImage->setStyleSheet(QStringLiteral("background: transparent;"));
+    m_logoImage->setPixmap(
+        QPixmap::fromImage(SkinPictures::picture(QStringLiteral("logo")).image()));
     m_logoImage->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_favImage->setObjectName(QStringLiteral("favImage"));
     m_favImage->setToolTip(QStringLiteral("Favorites"));
-    m_favImage->setIcon(QIcon(favouriteHeart(2 * 26)));
-    m_favImage->setIconSize(QSize(26, 26));
+    m_favImage->setIcon(QIcon(
+        QPixmap::fromImage(SkinPictures::picture(QStringLiteral("icon_favorite_on")).image())));
+    m_favImage->setIconSize(QSize(28, 28));
     m_favImage->setFocusPolicy(Qt::NoFocus);
     m_favImage->setCursor(Qt::PointingHandCursor);
     m_favImage->setStyleSheet(

@@ -1,7 +1,11 @@
 #include "browse/BrowseLook.h"
 
-#include "platform/display/TextFormat.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ButtonSkin.h"
 #include "platform/ui/PressFeedback.h"
+#include "shell/AppLook.h"
+#include "shell/CustomActionButtonSkin.h"
+#include "shell/SkinPictures.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -10,16 +14,47 @@
 
 namespace browse {
 
+namespace {
+
+// The app's own picture for an icon in that colour, if it has one: the bars' white icons, and
+// the settings sliders in the app's blue.
+QString pictureOf(BrowseLook::Icon which, const QColor& colour)
+{
+    if (colour == QColor(Qt::white)) {
+        switch (which) {
+        case BrowseLook::Icon::Menu:
+            return QStringLiteral("icon_menu");
+        case BrowseLook::Icon::Back:
+            return QStringLiteral("icon_back");
+        case BrowseLook::Icon::Search:
+            return QStringLiteral("icon_search");
+        case BrowseLook::Icon::Settings:
+            return QStringLiteral("icon_settings");
+        default:
+            return {};
+        }
+    }
+    return which == BrowseLook::Icon::Settings ? QStringLiteral("icon_settings_dark") : QString();
+}
+
+} // namespace
+
 QFont BrowseLook::font(int pixelSize, bool bold)
 {
-    QFont face(platform::display::TextFormat::DEFAULT_FONT);
-    face.setPixelSize(pixelSize);
-    face.setBold(bold);
-    return face;
+    return shell::AppLook::font(pixelSize, bold);
 }
 
 QPixmap BrowseLook::icon(Icon which, int size, const QColor& colour)
 {
+    if (const QString name = pictureOf(which, colour); !name.isEmpty()) {
+        const int side = shell::SkinPictures::size(name).width();
+        QImage picture = shell::SkinPictures::draw(name, side > 0 && size > side ? 2 : 1);
+        picture.setDevicePixelRatio(1);
+        if (picture.width() != size) {
+            picture = picture.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        }
+        return QPixmap::fromImage(picture);
+    }
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -76,14 +111,18 @@ QPixmap BrowseLook::icon(Icon which, int size, const QColor& colour)
 QPushButton* BrowseLook::makeIconButton(Icon which, const QColor& colour, QWidget* parent,
                                         bool pressFeedback)
 {
-    auto* button = new QPushButton(parent);
+    // On the bars (white icons) the bars' own button; elsewhere the icon alone.
+    auto* button = new platform::ui::Button(parent);
+    if (colour == QColor(Qt::white)) {
+        button->setSkin(std::make_unique<shell::CustomActionButtonSkin>());
+    } else {
+        auto plain = std::make_unique<platform::ui::ButtonSkin>();
+        plain->setDrawsStandardFill(false);
+        button->setSkin(std::move(plain));
+    }
     button->setIcon(QIcon(icon(which, 2 * 28, colour)));
     button->setIconSize(QSize(28, 28));
     button->setFixedSize(HIT_SIZE, HIT_SIZE);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     if (pressFeedback) {
         platform::ui::PressFeedback::attach(button);
     }
@@ -103,9 +142,10 @@ void BrowseLook::styleSearchField(QWidget* field)
 {
     field->setFont(font(16));
     field->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: %1;"
-                                        " border: 1px solid %2; border-radius: 8px;"
-                                        " padding: 4px 10px; min-height: 26px; }")
-                             .arg(TEXT.name(), LINE.name()));
+                                        " border: 2px solid %2; border-radius: 14px;"
+                                        " padding: 4px 12px; min-height: 26px; }"
+                                        " QLineEdit:focus { border-color: %3; }")
+                             .arg(TEXT.name(), LINE.name(), ACCENT.name()));
 }
 
 void BrowseLook::setBackground(QWidget* widget, const QColor& colour)
@@ -128,7 +168,7 @@ void BrowseLook::paintThumbnail(QPainter& painter, const QRect& rect, const QPix
     frame.addRoundedRect(QRectF(rect), 6, 6);
     painter.setClipPath(frame);
     if (picture.isNull()) {
-        painter.fillRect(rect, QColor(0xe9, 0xed, 0xf1));
+        painter.fillRect(rect, shell::Palette::well);
     } else {
         const QSizeF scaled =
             QSizeF(picture.size()).scaled(rect.size(), Qt::KeepAspectRatioByExpanding);

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QPixmap>
 
+#include "shell/Palette.h"
+
 class QLabel;
 class QPainter;
 class QPushButton;
@@ -14,7 +16,8 @@ namespace browse {
 
 // How the catalogue screens, their rows, the side menu and the offline dialog are drawn: the
 // colours, faces and pictures they share, kept apart from what the screens do so that one
-// place dresses them all. The pictures are drawn in code.
+// place dresses them all: the app's palette and face, the bars' own icon pictures and buttons.
+// The other pictures are drawn in code.
 class BrowseLook final {
 public:
     BrowseLook() = delete;
@@ -25,14 +28,16 @@ public:
     static constexpr int HIT_SIZE = 44;
     static constexpr int ACTION_BAR_HEIGHT = 48;
 
-    static inline const QColor ACCENT{0x2f, 0x80, 0xd1};
-    static inline const QColor TEXT{0x33, 0x33, 0x33};
-    static inline const QColor SECONDARY_TEXT{0x6b, 0x75, 0x80};
-    static inline const QColor PAGE{0xf5, 0xf7, 0xfa};
-    static inline const QColor LINE{0xdd, 0xe2, 0xe8};
-    static inline const QColor DELETE{0xd9, 0x3b, 0x3b};
-    static inline const QColor MENU_BACKGROUND{0x2b, 0x33, 0x3d};
-    static inline const QColor MENU_SELECTED{0x3d, 0x8b, 0xd9};
+    // The app's palette, as these screens use it.
+    static inline const QColor ACCENT = shell::Palette::primary;
+    static inline const QColor TEXT = shell::Palette::ink;
+    static inline const QColor SECONDARY_TEXT = shell::Palette::inkSoft;
+    static inline const QColor PAGE = shell::Palette::desk;
+    static inline const QColor LINE = shell::Palette::line;
+    static inline const QColor DELETE = shell::Palette::coralDark;
+    static inline const QColor MENU_BACKGROUND = shell::Palette::primaryDark;
+    static inline const QColor MENU_SELECTED = shell::Palette::primary;
+    static inline const QColor MENU_LINE{0x2a, 0x5e, 0x9c};
 
     static QFont font(int pixelSize, bool bold = false);
     // The picture of an icon, size units square, in a colour.

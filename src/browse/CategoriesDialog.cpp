@@ -11,8 +11,10 @@
 #include "platform/ui/ListModel.h"
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/TapGroup.h"
+#include "shell/AppLook.h"
 #include "shell/Config.h"
 #include "shell/Dialogs.h"
+#include "shell/Palette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,10 +29,11 @@ namespace {
 
 const QString HEADER_TEXT = QStringLiteral("Categories");
 const QString CLOSE_TEXT = QStringLiteral("Close");
-constexpr int HEADER_HEIGHT = 48;
+constexpr int HEADER_HEIGHT = 52;
 constexpr int ROW_HEIGHT = 44;
 constexpr int CLOSE_SIZE = 32;
-const QColor ROW_LINE{0xe3, 0xe7, 0xeb};
+constexpr int CLOSE_HIT = 44;
+const QColor ROW_LINE = shell::Palette::line;
 
 // A category row: the record's name, plain; a row neither highlights nor reacts to a tap.
 class CategoryRow final : public platform::ui::ItemRenderer {
@@ -90,16 +93,18 @@ CategoriesDialog::CategoriesDialog() : quilloMere(new catalogue::Quillomere(this
     auto* header = new QLabel(HEADER_TEXT, this);
     header->setObjectName(QStringLiteral("headerLabel"));
     header->setTextFormat(Qt::PlainText);
-    header->setFont(Dialogs::font(18, true));
+    header->setFont(Dialogs::font(shell::AppLook::TITLE_SIZE, true));
     header->setStyleSheet(QStringLiteral("color: white;"));
 
     auto* close = new platform::ui::TapGroup(this);
     close->setObjectName(QStringLiteral("closeButton"));
     close->setAccessibleName(CLOSE_TEXT);
-    close->setFixedSize(CLOSE_SIZE, CLOSE_SIZE);
+    // A finger's room around the smaller image.
+    close->setFixedSize(CLOSE_HIT, CLOSE_HIT);
     auto* image = new QLabel(close);
     image->setPixmap(closeImage());
-    image->setFixedSize(CLOSE_SIZE, CLOSE_SIZE);
+    image->setGeometry((CLOSE_HIT - CLOSE_SIZE) / 2, (CLOSE_HIT - CLOSE_SIZE) / 2, CLOSE_SIZE,
+                       CLOSE_SIZE);
     close->passPointerThrough(image);
     connect(close, &QAbstractButton::clicked, this, [] { closeDialog(); });
 
@@ -107,7 +112,7 @@ CategoriesDialog::CategoriesDialog() : quilloMere(new catalogue::Quillomere(this
     headerBox->setObjectName(QStringLiteral("headerBox"));
     headerBox->setFixedHeight(HEADER_HEIGHT);
     auto* top = new QHBoxLayout(headerBox);
-    top->setContentsMargins(20, 0, 10, 0);
+    top->setContentsMargins(20, 0, 4, 0);
     top->addWidget(header, 1);
     top->addWidget(close);
 

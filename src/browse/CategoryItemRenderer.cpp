@@ -28,13 +28,14 @@ CategoryItemRenderer::CategoryItemRenderer(QWidget* parent)
     }
     m_selectedBg->setObjectName(QStringLiteral("selectedBg"));
     m_selectedBg->setAttribute(Qt::WA_StyledBackground);
-    m_selectedBg->setStyleSheet(QStringLiteral("#selectedBg { background: %1;"
-                                               " border-left: 4px solid white; }")
-                                    .arg(BrowseLook::MENU_SELECTED.name()));
+    m_selectedBg->setStyleSheet(
+        QStringLiteral("#selectedBg { background: %1;"
+                       " border-left: 5px solid %2; }")
+            .arg(BrowseLook::MENU_SELECTED.name(), shell::Palette::sun.name()));
     m_selectedBg->hide();
     m_iconImage->setScaledContents(true);
     m_arrow->setPixmap(
-        BrowseLook::icon(BrowseLook::Icon::Arrow, ARROW_SIZE, QColor(0x8a, 0x96, 0xa3)));
+        BrowseLook::icon(BrowseLook::Icon::Arrow, ARROW_SIZE, QColor(0x9d, 0xb7, 0xd8)));
     m_arrowSelected->setPixmap(
         BrowseLook::icon(BrowseLook::Icon::ArrowSelected, ARROW_SIZE, QColor(Qt::white)));
     m_arrowSelected->hide();
@@ -102,7 +103,7 @@ void CategoryItemRenderer::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), BrowseLook::MENU_BACKGROUND);
-    painter.fillRect(QRect(0, height() - 1, width(), 1), QColor(0x38, 0x42, 0x4d));
+    painter.fillRect(QRect(0, height() - 1, width(), 1), BrowseLook::MENU_LINE);
 }
 
 } // namespace browse

@@ -3,15 +3,20 @@
 #include "device/Apptentive.h"
 #include "device/NotificationsManager.h"
 #include "platform/device/Runtime.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/PressFeedback.h"
 #include "platform/ui/RadioButton.h"
 #include "platform/ui/TapGroup.h"
+#include "shell/AppLook.h"
 #include "shell/Config.h"
 #include "shell/Constants.h"
+#include "shell/CustomNavigationButtonSkin.h"
+#include "shell/CustomRadioButtonSkin.h"
 #include "shell/DebugDialog.h"
 #include "shell/DebugHelper.h"
 #include "shell/Dialogs.h"
 #include "shell/ObservableText.h"
+#include "shell/Palette.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -46,10 +51,11 @@ const QString VERSION_NUMBER = QStringLiteral("versionNumber");
 const QString IOS = QStringLiteral("IOS");
 const QString ANDROID = QStringLiteral("AND");
 
-constexpr int HEADER_HEIGHT = 44;
+constexpr int HEADER_HEIGHT = 52;
 constexpr int FEEDBACK_ICON_SIZE = 30;
-const QColor CAPTION_COLOUR{0x7a, 0x84, 0x8e};
-const QColor RULE_COLOUR{0xe3, 0xe7, 0xeb};
+constexpr int ROW_HEIGHT = 44;
+const QColor CAPTION_COLOUR = shell::Palette::inkSoft;
+const QColor RULE_COLOUR = shell::Palette::line;
 
 // The feedback image: a speech bubble with a heart, drawn here.
 QPixmap feedbackImage()
@@ -79,11 +85,20 @@ QPixmap feedbackImage()
     return pixmap;
 }
 
+// A text button of the header band: a white label on the bars' soft pad.
+QPushButton* makeHeaderButton(const QString& text, bool bold, QWidget* parent)
+{
+    auto* button = new platform::ui::Button(text, parent);
+    button->setSkin(std::make_unique<shell::CustomNavigationButtonSkin>());
+    button->setFont(Dialogs::font(shell::AppLook::BODY_SIZE, bold));
+    return button;
+}
+
 QLabel* makeCaption(const QString& text, QWidget* parent)
 {
     auto* caption = new QLabel(text.toUpper(), parent);
     caption->setTextFormat(Qt::PlainText);
-    caption->setFont(Dialogs::font(12, true));
+    caption->setFont(Dialogs::font(13, true));
     caption->setStyleSheet(QStringLiteral("color: %1;").arg(CAPTION_COLOUR.name()));
     return caption;
 }
@@ -93,7 +108,9 @@ QRadioButton* makeOption(const QString& name, const QString& text, QButtonGroup*
 {
     auto* option = new platform::ui::RadioButton(text, parent);
     option->setObjectName(name);
-    option->setFont(Dialogs::font(15));
+    option->setSkin(std::make_unique<shell::CustomRadioButtonSkin>());
+    option->setFont(Dialogs::font(shell::AppLook::BODY_SIZE));
+    option->setFixedHeight(ROW_HEIGHT);
     group->addButton(option);
     return option;
 }
@@ -124,11 +141,12 @@ void SettingsDialog::buildControls()
     setStyleSheet(QStringLiteral("QLabel, QRadioButton, QWidget#headerBox, QWidget#versionGroup"
                                  " { background: transparent; }"));
 
-    m_cancel = Dialogs::makeButton(CANCEL_TEXT, Dialogs::ButtonRole::Secondary, this);
+    // Cancel and Done sit on the header band, as the bars' own buttons do.
+    m_cancel = makeHeaderButton(CANCEL_TEXT, false, this);
     m_cancel->setObjectName(QStringLiteral("cancel"));
     platform::ui::PressFeedback::attach(m_cancel);
     connect(m_cancel, &QPushButton::clicked, this, &SettingsDialog::onCancel);
-    m_done = Dialogs::makeButton(DONE_TEXT, Dialogs::ButtonRole::Primary, this);
+    m_done = makeHeaderButton(DONE_TEXT, true, this);
     m_done->setObjectName(QStringLiteral("done"));
     platform::ui::PressFeedback::attach(m_done);
     connect(m_done, &QPushButton::clicked, this, &SettingsDialog::onDone);
@@ -137,13 +155,13 @@ void SettingsDialog::buildControls()
     header->setObjectName(QStringLiteral("headerLabel"));
     header->setTextFormat(Qt::PlainText);
     header->setAlignment(Qt::AlignCenter);
-    header->setFont(Dialogs::font(18, true));
+    header->setFont(Dialogs::font(shell::AppLook::TITLE_SIZE, true));
     header->setStyleSheet(QStringLiteral("color: white;"));
     auto* headerBox = new QWidget(this);
     headerBox->setObjectName(QStringLiteral("headerBox"));
     headerBox->setFixedHeight(HEADER_HEIGHT);
     auto* top = new QHBoxLayout(headerBox);
-    top->setContentsMargins(8, 0, 8, 0);
+    top->setContentsMargins(4, 4, 4, 4);
     top->addWidget(m_cancel);
     top->addWidget(header, 1);
     top->addWidget(m_done);
@@ -153,7 +171,7 @@ void SettingsDialog::buildControls()
     versionLabel = new QLabel(versionGroup);
     versionLabel->setObjectName(QStringLiteral("versionLabel"));
     versionLabel->setTextFormat(Qt::PlainText);
-    versionLabel->setAlignment(Qt::AlignCenter);
+    versionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     versionLabel->setFont(Dialogs::font(13));
     versionLabel->setStyleSheet(QStringLiteral("color: %1;").arg(CAPTION_COLOUR.name()));
     auto* versionLayout = new QHBoxLayout(versionGroup);
@@ -193,13 +211,15 @@ void SettingsDialog::buildControls()
     options->addWidget(sortByLatest, 1, 1);
     options->addWidget(sortByViewed, 2, 1);
     options->addWidget(sortByDiscussed, 3, 1);
+    // The version in the free place under the sort options.
+    options->addWidget(versionGroup, 4, 1);
 
     // The feedback image in its tappable group, with its words beside it.
     auto* feedback = new platform::ui::TapGroup(this);
     feedbackButton = feedback;
     feedbackButton->setObjectName(QStringLiteral("feedbackButton"));
     feedbackButton->setAccessibleName(FEEDBACK_TEXT);
-    feedbackButton->setFixedHeight(40);
+    feedbackButton->setFixedHeight(ROW_HEIGHT);
     auto* image = new QLabel(feedbackButton);
     image->setObjectName(QStringLiteral("feedbackImage"));
     image->setPixmap(feedbackImage());
@@ -236,16 +256,15 @@ void SettingsDialog::buildControls()
     diagnostics->addWidget(m_deviceTokenButton);
 
     auto* body = new QVBoxLayout;
-    body->setContentsMargins(20, 2, 16, 0);
+    body->setContentsMargins(20, 8, 16, 0);
     body->setSpacing(4);
-    body->addWidget(versionGroup);
     body->addLayout(options);
     body->addStretch(1);
     body->addWidget(feedbackButton);
     body->addLayout(diagnostics);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 10);
+    layout->setContentsMargins(0, 0, 0, 8);
     layout->setSpacing(0);
     layout->addWidget(headerBox);
     layout->addLayout(body, 1);

@@ -12,6 +12,7 @@
 #include "platform/ui/PressFeedback.h"
 #include "shell/Config.h"
 #include "shell/Constants.h"
+#include "shell/CustomButtonBarSkin.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -71,7 +72,8 @@ TutorialListScreen::TutorialListScreen(QWidget* parent)
     m_tutorialsList->setItemRendererFactory(
         [this](QWidget* parent) { return new TutorialItemRenderer(this, parent); });
     m_tutorialsList->setBusyItemTest(isLoadingPlaceholder);
-    BrowseLook::setBackground(m_tutorialsList->viewport(), Qt::white);
+    // White rows on the app's cream page: below the last row the page shows.
+    BrowseLook::setBackground(m_tutorialsList->viewport(), BrowseLook::PAGE);
     // A tap below the last row selects nothing, whatever was tapped before.
     connect(m_tutorialsList, &platform::ui::List::emptyAreaTapped, this,
             [this] { m_tutorialsList->setSelectedIndex(-1); });
@@ -260,14 +262,17 @@ void TutorialListScreen::buildFilterBar()
         QStringLiteral("#filterBar { background: %1; }").arg(BrowseLook::PAGE.name()));
     m_sortButtonBar = new platform::ui::ButtonBar(m_filterBar);
     m_sortButtonBar->setObjectName(QStringLiteral("sortButtonBar"));
+    m_sortButtonBar->setSkin(std::make_unique<shell::CustomButtonBarSkin>());
+    m_sortButtonBar->setFont(BrowseLook::font(13, true));
     m_sortButtonBar->setLabels(buttons());
     m_settingsButton = BrowseLook::makeIconButton(BrowseLook::Icon::Settings,
                                                   BrowseLook::SECONDARY_TEXT, m_filterBar,
                                                   settingsButtonGivesPressFeedback());
     m_settingsButton->setObjectName(QStringLiteral("settingsButton"));
+    // The bar's buttons a finger high, over the line under the bar.
     auto* layout = new QHBoxLayout(m_filterBar);
-    layout->setContentsMargins(8, 4, 2, 4);
-    layout->setSpacing(4);
+    layout->setContentsMargins(0, 0, 0, 1);
+    layout->setSpacing(0);
     layout->addWidget(m_sortButtonBar, 1);
     layout->addWidget(m_settingsButton);
     connect(m_sortButtonBar, &platform::ui::ButtonBar::clicked, this,
@@ -372,7 +377,7 @@ void TutorialListScreen::layoutChildren()
 void TutorialListScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(rect(), BrowseLook::PAGE);
 }
 
 } // namespace browse
