@@ -40,9 +40,33 @@ inline QString nameOf(const QWidget* widget)
     return QStringLiteral("%1 \"%2\"").arg(widget->metaObject()->className(), name);
 }
 
+inline QRect rectIn(const QWidget* widget, const QWidget* root)
+{
+    return QRect(widget->mapTo(root, QPoint(0, 0)), widget->size());
+}
+
+// The part of a widget that its parents let show (a row scrolled out of its list shows none).
+inline QRect visibleRect(const QWidget* widget, const QWidget* root)
+{
+    QRect rect = rectIn(widget, root);
+    for (const QWidget* up = widget->parentWidget(); up && up != root; up = up->parentWidget()) {
+        rect &= rectIn(up, root);
+    }
+    return rect & root->rect();
+}
+
 inline bool shown(const QWidget* widget, const QWidget* root)
 {
-    return widget->isVisibleTo(root) && widget->width() > 0 && widget->height() > 0;
+    return widget->isVisibleTo(root) && !visibleRect(widget, root).isEmpty();
+}
+
+// A widget beneath a cover (a modal dialog's, the end previews', the side menu's) is dimmed
+// and out of reach on purpose.
+inline bool covered(const QWidget* widget, const QWidget* root)
+{
+    const QRect visible = visibleRect(widget, root);
+    const QWidget* top = root->childAt(visible.center());
+    return top && top != widget && !widget->isAncestorOf(top) && !top->isAncestorOf(widget);
 }
 
 // What a finger taps or drags.
@@ -54,17 +78,12 @@ inline bool isControl(const QWidget* widget)
            qobject_cast<const QLineEdit*>(widget);
 }
 
-inline QRect rectIn(const QWidget* widget, const QWidget* root)
-{
-    return QRect(widget->mapTo(root, QPoint(0, 0)), widget->size());
-}
-
 // Of the parts of the window that are visible through their ancestors' bounds.
 inline QList<QWidget*> shownControls(QWidget* root)
 {
     QList<QWidget*> controls;
     for (QWidget* widget : root->findChildren<QWidget*>()) {
-        if (isControl(widget) && shown(widget, root)) {
+        if (isControl(widget) && shown(widget, root) && !covered(widget, root)) {
             // A control inside another (a list's row buttons) is the other's affair.
             bool nested = false;
             for (QWidget* up = widget->parentWidget(); up && up != root; up = up->parentWidget()) {
@@ -148,8 +167,9 @@ inline QStringList clippedTexts(QWidget* root)
 {
     QStringList problems;
     for (auto* label : root->findChildren<QLabel*>()) {
-        if (!shown(label, root) || label->text().isEmpty() || label->wordWrap() ||
-            label->textFormat() == Qt::RichText || label->text().contains(QLatin1Char('\n'))) {
+        if (!shown(label, root) || covered(label, root) || label->text().isEmpty() ||
+            label->wordWrap() || label->textFormat() == Qt::RichText ||
+            label->text().contains(QLatin1Char('\n'))) {
             continue;
         }
         const int needed = label->fontMetrics().horizontalAdvance(label->text());
@@ -166,7 +186,7 @@ inline QStringList clippedTexts(QWidget* root)
     }
     // A button's label is never cut short.
     for (auto* button : root->findChildren<QAbstractButton*>()) {
-        if (!shown(button, root) || button->text().isEmpty()) {
+        if (!shown(button, root) || covered(button, root) || button->text().isEmpty()) {
             continue;
         }
         const auto* dressed = qobject_cast<const platform::ui::Button*>(button);
@@ -210,13 +230,6 @@ inline double contrastIn(const QImage& picture, const QRect& rect)
     return (lightest + 0.05) / (darkest + 0.05);
 }
 
-// A text beneath a cover (a modal dialog's, the end previews') is dimmed on purpose.
-inline bool covered(QWidget* text, QWidget* root)
-{
-    const QWidget* top = root->childAt(rectIn(text, root).center());
-    return top && top != text && !text->isAncestorOf(top) && !top->isAncestorOf(text);
-}
-
 inline QStringList faintTexts(QWidget* root, const QImage& picture)
 {
     QStringList problems;
@@ -235,7 +248,7 @@ inline QStringList faintTexts(QWidget* root, const QImage& picture)
         if (covered(text, root)) {
             continue;
         }
-        const double contrast = contrastIn(picture, rectIn(text, root));
+        const double contrast = contrastIn(picture, visibleRect(text, root));
         if (contrast < MIN_CONTRAST) {
             problems << QStringLiteral("%1 stands out only %2:1")
                             .arg(nameOf(text))

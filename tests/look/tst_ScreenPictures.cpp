@@ -8,11 +8,23 @@
 #include "ScreenLook.h"
 
 #include "app/Kyv_TutorialMobile.h"
+#include "browse/CategoriesDialog.h"
+#include "browse/OfflineDialog.h"
+#include "browse/SearchByTermView.h"
+#include "browse/SearchView.h"
+#include "browse/SettingsDialog.h"
+#include "browse/SideMenuView.h"
 #include "device/ShareDialog.h"
 #include "platform/device/DesktopActions.h"
 #include "platform/device/DesktopSocialSharing.h"
 #include "platform/ui/ActionBar.h"
+#include "platform/ui/ButtonBar.h"
+#include "platform/ui/List.h"
+#include "platform/ui/MoveEffect.h"
 #include "platform/ui/PopUpManager.h"
+#include "platform/ui/RadioButton.h"
+#include "platform/ui/RadioButtonSkin.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/ViewNavigator.h"
 #include "player/FingerHintPictures.h"
 #include "player/Tutorial.h"
@@ -91,6 +103,21 @@ private slots:
     void debugDialog();
     void transitionFrames();
 
+    void catalogue_data() { sizeRows(); }
+    void catalogue();
+    void sideMenu_data() { sizeRows(); }
+    void sideMenu();
+    void keywordResults_data() { sizeRows(); }
+    void keywordResults();
+    void favorites_data() { sizeRows(); }
+    void favorites();
+    void offlineDialog_data() { sizeRows(); }
+    void offlineDialog();
+    void settingsDialog_data() { sizeRows(); }
+    void settingsDialog();
+    void categoriesDialog_data() { sizeRows(); }
+    void categoriesDialog();
+
 private:
     void sizeRows();
     void openApp(QSize size);
@@ -98,6 +125,9 @@ private:
     // Saves the window as NAME-WxH.png and checks it.
     void look(const QString& name);
     void checkTitleShadow(platform::ui::ActionBar* bar);
+    // The catalogue with its first page and thumbnails.
+    browse::SearchView* openCatalogue(QSize size);
+    bool waitForRows(browse::TutorialListScreen* screen);
 
     std::unique_ptr<testsupport::CatalogueServerProcess> m_server;
     std::unique_ptr<platform::timing::VirtualTime> m_time;
@@ -123,6 +153,7 @@ void tst_ScreenPictures::init()
 
 void tst_ScreenPictures::cleanup()
 {
+    shell::AlertDialog::closeDialog();
     services::ShareDialog::closeDialog();
     shell::DebugDialog::closeDialog();
     m_app.reset();
@@ -435,6 +466,133 @@ void tst_ScreenPictures::transitionFrames()
         QTest::qWait(40);
     }
     QVERIFY(frame > 1);
+}
+
+bool tst_ScreenPictures::waitForRows(browse::TutorialListScreen* screen)
+{
+    const bool rows = runUntil(
+        *m_time, [&] { return screen->tutorialsList()->count() > 1 && !screen->isListLoading(); });
+    // The thumbnails come over the network.
+    QTest::qWait(400);
+    return rows;
+}
+
+browse::SearchView* tst_ScreenPictures::openCatalogue(QSize size)
+{
+    openApp(size);
+    auto* search = m_app->searchView();
+    return search && waitForRows(search) ? search : nullptr;
+}
+
+void tst_ScreenPictures::catalogue()
+{
+    QFETCH(QSize, size);
+    QVERIFY(openCatalogue(size));
+    look(QStringLiteral("catalogue"));
+}
+
+void tst_ScreenPictures::sideMenu()
+{
+    QFETCH(QSize, size);
+    QVERIFY(openCatalogue(size));
+    m_app->sideMenu_toggle();
+    QVERIFY(runUntil(*m_time, [&] {
+        return m_app->sideMenuView()->categories() && !m_app->showSideMenu()->isPlaying();
+    }));
+    QTest::qWait(600);
+    look(QStringLiteral("side-menu"));
+
+    // A category chosen there: the catalogue lists it under its name.
+    platform::ui::List* list = m_app->sideMenuView()->categoriesList();
+    const int row = 3;
+    const QPoint at(list->viewport()->width() / 2, row * list->rowHeight() + list->rowHeight() / 2);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    browse::SearchView* search = m_app->searchView();
+    QVERIFY(runUntil(*m_time, [&] {
+        return !m_app->hideSideMenu()->isPlaying() && !search->title().isEmpty() &&
+               search->tutorialsList()->count() > 0 && !search->isListLoading();
+    }));
+    QTest::qWait(400);
+    checkTitleShadow(search->actionBar());
+    look(QStringLiteral("catalogue-category"));
+}
+
+void tst_ScreenPictures::keywordResults()
+{
+    QFETCH(QSize, size);
+    browse::SearchView* search = openCatalogue(size);
+    QVERIFY(search);
+    search->searchTextField()->setText(QStringLiteral("tree"));
+    search->doSearch();
+    auto* results = qobject_cast<browse::SearchByTermView*>(m_app->mainNav()->activeView());
+    QVERIFY(results);
+    QVERIFY(waitForRows(results));
+    checkTitleShadow(results->actionBar());
+    look(QStringLiteral("keyword-results"));
+}
+
+void tst_ScreenPictures::favorites()
+{
+    QFETCH(QSize, size);
+    QVERIFY(openCatalogue(size));
+    for (const QString& id : {QStringLiteral("1001"), QStringLiteral("1003")}) {
+        TutorialView* view = openTutorial(id);
+        QVERIFY(view);
+        QVERIFY(runUntil(*m_time, [&] { return !view->saveObj().has_value() ? false : true; }));
+        QTest::mouseClick(view->favoriteButton(), Qt::LeftButton);
+        QVERIFY(view->isFavorited());
+        view->onBack();
+        QVERIFY(runUntil(*m_time,
+                         [&] { return m_app->mainNav()->activeView() == m_app->searchView(); }));
+    }
+    m_app->searchView()->showFavorites();
+    QVERIFY(runUntil(*m_time, [&] { return m_app->searchView()->tutorialsList()->count() >= 2; }));
+    look(QStringLiteral("favorites"));
+}
+
+void tst_ScreenPictures::offlineDialog()
+{
+    QFETCH(QSize, size);
+    QVERIFY(openCatalogue(size));
+    browse::OfflineDialog::showDialog([] {});
+    look(QStringLiteral("offline"));
+    browse::OfflineDialog::closeDialog();
+}
+
+void tst_ScreenPictures::settingsDialog()
+{
+    QFETCH(QSize, size);
+    QVERIFY(openCatalogue(size));
+    QWidget* dialog = browse::SettingsDialog::showDialog([] {});
+    QVERIFY(dialog && dialog->isVisible());
+    look(QStringLiteral("settings"));
+    // Each radio's disc lies under its icon, one unit in from the icon's bounds: the chrome
+    // colour fills the icon's middle and leaves its corner clear.
+    const auto radios = dialog->findChildren<platform::ui::RadioButton*>();
+    QVERIFY(!radios.isEmpty());
+    for (platform::ui::RadioButton* radio : radios) {
+        const QRectF icon = radio->skin().iconRect(*radio);
+        const QImage picture = radio->grab().toImage();
+        const QColor chrome = platform::ui::Styles::get(radio, "chromeColor").value<QColor>();
+        if (!radio->isChecked()) {
+            QCOMPARE(picture.pixelColor(icon.center().toPoint()).rgb(), chrome.rgb());
+        }
+        QVERIFY2(picture.pixelColor(icon.topLeft().toPoint()).alpha() == 0,
+                 "the disc stays inside the icon's bounds");
+    }
+    browse::SettingsDialog::closeDialog();
+}
+
+void tst_ScreenPictures::categoriesDialog()
+{
+    QFETCH(QSize, size);
+    QVERIFY(openCatalogue(size));
+    auto* dialog = browse::CategoriesDialog::showDialog([] {});
+    QVERIFY(dialog);
+    QVERIFY(runUntil(*m_time, [&] { return !dialog->isLoading(); }));
+    QTest::qWait(100);
+    look(QStringLiteral("categories"));
+    browse::CategoriesDialog::closeDialog();
 }
 
 QTEST_MAIN(tst_ScreenPictures)
