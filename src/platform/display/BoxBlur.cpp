@@ -27,7 +27,8 @@ inline std::uint64_t spread(std::uint32_t p)
     return std::uint64_t(p & 0x00ff00ffu) | (std::uint64_t((p >> 8) & 0x00ff00ffu) << 32);
 }
 
-// Rounded window average: each lane (sum + n/2) / n, by a reciprocal exact for these ranges.
+// Rounded window average: each channel's (sum + n/2) / n is (sum + half) × reciprocal >> 32,
+// exact for these ranges. The passes spell it out in loops that run on vectors.
 struct Divider {
     std::uint64_t half;
     std::uint64_t reciprocal;
@@ -35,20 +36,6 @@ struct Divider {
     explicit Divider(int n)
         : half(std::uint64_t(n) / 2), reciprocal(((std::uint64_t(1) << 32) + n - 1) / n)
     {
-    }
-
-    std::uint8_t byte(std::uint32_t sum) const
-    {
-        return static_cast<std::uint8_t>((std::uint64_t(sum) + half) * reciprocal >> 32);
-    }
-
-    std::uint32_t operator()(std::uint64_t sum) const
-    {
-        const auto lane = [&](int shift) {
-            return static_cast<std::uint32_t>((((sum >> shift) & 0xffffu) + half) * reciprocal >>
-                                              32);
-        };
-        return lane(0) | (lane(32) << 8) | (lane(16) << 16) | (lane(48) << 24);
     }
 };
 
@@ -139,6 +126,10 @@ void blurRows(std::uint32_t* bits, int stride, int w, int h, std::vector<Span>& 
     // The row with n transparent pixels of padding on each side: no bounds checks below.
     std::vector<std::uint32_t> line(static_cast<std::size_t>(w + 2 * n), 0u);
     std::uint32_t* padded = line.data() + n;
+    // The window sums of a row, kept apart from their averages so that these run on vectors.
+    std::vector<std::uint64_t> windows(static_cast<std::size_t>(w));
+    const std::uint64_t half = divide.half;
+    const std::uint64_t reciprocal = divide.reciprocal;
     for (int y = 0; y < h; ++y) {
         Span& span = spans[static_cast<std::size_t>(y)];
         if (span.empty()) {
@@ -152,10 +143,21 @@ void blurRows(std::uint32_t* bits, int stride, int w, int h, std::vector<Span>& 
         for (int j = from - before; j <= from + after; ++j) {
             sum += spread(padded[j]);
         }
+        std::uint64_t* __restrict sums = windows.data();
         for (int i = from; i <= to; ++i) {
-            row[i] = divide(sum);
+            sums[i - from] = sum;
             sum += spread(padded[i + after + 1]);
             sum -= spread(padded[i - before]);
+        }
+        // Back from the lanes of spread(): blue, red, green, alpha.
+        std::uint32_t* __restrict out = row + from;
+        for (int i = 0; i <= to - from; ++i) {
+            const std::uint64_t v = sums[i];
+            const std::uint64_t b = (((v >> 0) & 0xffffu) + half) * reciprocal >> 32;
+            const std::uint64_t r = (((v >> 16) & 0xffffu) + half) * reciprocal >> 32;
+            const std::uint64_t g = (((v >> 32) & 0xffffu) + half) * reciprocal >> 32;
+            const std::uint64_t a = (((v >> 48) & 0xffffu) + half) * reciprocal >> 32;
+            out[i] = static_cast<std::uint32_t>(b | (g << 8) | (r << 16) | (a << 24));
         }
         std::fill(padded + span.first, padded + span.last + 1, 0u);
         span.first = from;
@@ -203,7 +205,6 @@ void blurColumns(std::uint32_t* bits, int stride, int w, int h, std::vector<Span
             auto* __restrict out = reinterpret_cast<std::uint8_t*>(
                 bits + static_cast<std::ptrdiff_t>(y) * stride + left);
             const std::uint32_t* __restrict in = sums;
-            // As Divider::byte, spelt out so that the loop runs on vectors.
             for (int i = 0; i < lanes; ++i) {
                 out[i] =
                     static_cast<std::uint8_t>((std::uint64_t(in[i] + half) * reciprocal) >> 32);
