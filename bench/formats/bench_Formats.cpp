@@ -135,17 +135,22 @@ void setThroughput(benchmark::State& state, qsizetype bytes)
 
 void decodeDraReply(benchmark::State& state)
 {
-    const QString& reply = fiveMegabyteReply();
-    std::size_t tools = 0;
+    // As the screen's worker decodes it: the body of the reply through every layer.
+    const QByteArray body = fiveMegabyteReply().toLatin1();
     for (auto _ : state) {
-        DraReader reader;
-        reader.setOnLoaded([&](DecodedRecording r) { tools = r.arrTool.size(); });
-        reader.setOnFailed(
-            [&](const QString& message) { state.SkipWithError(qPrintable(message)); });
-        reader.processReply(reply);
-        benchmark::DoNotOptimize(tools);
+        auto bytes = DraReader::decodeReplyBody(body);
+        if (!bytes) {
+            state.SkipWithError(qPrintable(bytes.error()));
+            break;
+        }
+        auto recording = DraReader::decode(*bytes);
+        if (!recording) {
+            state.SkipWithError(qPrintable(recording.error()));
+            break;
+        }
+        benchmark::DoNotOptimize(recording);
     }
-    setThroughput(state, reply.size());
+    setThroughput(state, body.size());
 }
 BENCHMARK(decodeDraReply)->Unit(benchmark::kMillisecond);
 
@@ -217,12 +222,12 @@ BENCHMARK(draMemcpyFloor)->Unit(benchmark::kMillisecond);
 // The layers one at a time, to see where the time goes.
 void draBase64AndInflate(benchmark::State& state)
 {
-    const QString& reply = fiveMegabyteReply();
+    const QByteArray body = fiveMegabyteReply().toLatin1();
     for (auto _ : state) {
-        auto bytes = DraReader::decodeReply(reply);
+        auto bytes = DraReader::decodeReplyBody(body);
         benchmark::DoNotOptimize(bytes.ok());
     }
-    setThroughput(state, reply.size());
+    setThroughput(state, body.size());
 }
 BENCHMARK(draBase64AndInflate)->Unit(benchmark::kMillisecond);
 

@@ -187,23 +187,46 @@ template <typename Char>
 std::optional<qsizetype> decodeBase64Plainly(const Char* text, qsizetype size, char* out)
 {
     char* const begin = out;
+    const auto sextet = [text](qsizetype at) { return int(sextetOf(char16_t(text[at]))); };
     std::uint32_t group = 0;
     int held = 0;
     qsizetype i = 0;
-    for (; i < size; ++i) {
-        const std::int8_t sextet = sextetOf(char16_t(text[i]));
-        if (sextet >= 0) {
-            group = (group << 6) | std::uint32_t(sextet);
-            if (++held == 4) {
-                out[0] = char(group >> 16);
-                out[1] = char(group >> 8);
-                out[2] = char(group);
-                out += 3;
-                group = 0;
-                held = 0;
+    while (i < size) {
+        // Whole groups of four at a time, as long as they come without white space.
+        while (held == 0 && i + 4 <= size) {
+            const int a = sextet(i);
+            const int b = sextet(i + 1);
+            const int c = sextet(i + 2);
+            const int d = sextet(i + 3);
+            if ((a | b | c | d) < 0) {
+                break;
             }
-        } else if (sextet == kStop) {
+            const std::uint32_t whole = std::uint32_t(a << 18 | b << 12 | c << 6 | d);
+            out[0] = char(whole >> 16);
+            out[1] = char(whole >> 8);
+            out[2] = char(whole);
+            out += 3;
+            i += 4;
+        }
+        if (i >= size) {
             break;
+        }
+        const int one = sextet(i);
+        if (one == kStop) {
+            break;
+        }
+        ++i;
+        if (one == kSpace) {
+            continue;
+        }
+        group = (group << 6) | std::uint32_t(one);
+        if (++held == 4) {
+            out[0] = char(group >> 16);
+            out[1] = char(group >> 8);
+            out[2] = char(group);
+            out += 3;
+            group = 0;
+            held = 0;
         }
     }
     int padding = 0;
