@@ -138,6 +138,22 @@ QLabel* BrowseLook::makeLabel(int pixelSize, bool bold, const QColor& colour, QW
     return label;
 }
 
+void BrowseLook::setElidedText(QLabel* label, const QString& text)
+{
+    label->setProperty("fullText", text);
+    label->setToolTip(QString());
+    elide(label);
+}
+
+void BrowseLook::elide(QLabel* label)
+{
+    const QString full = label->property("fullText").toString();
+    const QString shown = label->fontMetrics().elidedText(full, Qt::ElideRight, label->width());
+    label->setText(shown);
+    // The whole text stays at hand where it is cut.
+    label->setToolTip(shown == full ? QString() : full);
+}
+
 void BrowseLook::styleSearchField(QWidget* field)
 {
     field->setFont(font(16));

@@ -48,6 +48,10 @@ public:
                                        bool pressFeedback = true);
     // A plain label for outside text.
     static QLabel* makeLabel(int pixelSize, bool bold, const QColor& colour, QWidget* parent);
+    // Shows text on a one-line label, cut short with an ellipsis when the label is too narrow;
+    // elide() cuts the same text again for the label's new width.
+    static void setElidedText(QLabel* label, const QString& text);
+    static void elide(QLabel* label);
     // Styles a text field of a search bar.
     static void styleSearchField(QWidget* field);
 

@@ -62,7 +62,7 @@ void CategoryItemRenderer::dataChanged()
                                          showSelected();
                                      }
                                  });
-    m_nameLabel->setText(m_record->name().value_or(QString()));
+    BrowseLook::setElidedText(m_nameLabel, m_record->name().value_or(QString()));
     const QString icon = m_record->icon().value_or(QString());
     if (icon.isEmpty()) {
         m_iconImage->clear();
@@ -94,6 +94,7 @@ void CategoryItemRenderer::resizeEvent(QResizeEvent*)
     m_iconImage->setGeometry(MARGIN, (h - ICON_SIZE) / 2, ICON_SIZE, ICON_SIZE);
     const int textX = MARGIN + ICON_SIZE + 12;
     m_nameLabel->setGeometry(textX, 0, std::max(0, w - textX - ARROW_SIZE - 2 * MARGIN), h);
+    BrowseLook::elide(m_nameLabel);
     for (QLabel* arrow : {m_arrow, m_arrowSelected}) {
         arrow->setGeometry(w - MARGIN - ARROW_SIZE, (h - ARROW_SIZE) / 2, ARROW_SIZE, ARROW_SIZE);
     }

@@ -199,9 +199,10 @@ void TutorialItemRenderer::showRecord()
     if (m_currentState == STATE_LOADING) {
         return;
     }
-    m_titleLabel->setText(text(m_record->title()));
-    m_authorLabel->setText(author(*m_record));
-    m_detailsLabel->setText(details(*m_record));
+    // Long texts are cut short to the row's width.
+    BrowseLook::setElidedText(m_titleLabel, text(m_record->title()));
+    BrowseLook::setElidedText(m_authorLabel, author(*m_record));
+    BrowseLook::setElidedText(m_detailsLabel, details(*m_record));
     showThumbnail();
 }
 
@@ -319,6 +320,9 @@ void TutorialItemRenderer::layoutChildren()
     m_titleLabel->setGeometry(textX, 12, textWidth, 24);
     m_authorLabel->setGeometry(textX, 38, textWidth, 20);
     m_detailsLabel->setGeometry(textX, 60, textWidth, 20);
+    for (QLabel* label : {m_titleLabel, m_authorLabel, m_detailsLabel}) {
+        BrowseLook::elide(label);
+    }
     m_arrowImage->setGeometry(w - MARGIN - ARROW_SIZE, (h - ARROW_SIZE) / 2, ARROW_SIZE,
                               ARROW_SIZE);
     const QSize busy = m_busyIndicator->sizeHint();
