@@ -14,12 +14,14 @@
 #include "browse/SearchView.h"
 #include "browse/SettingsDialog.h"
 #include "browse/SideMenuView.h"
+#include "catalogue/Output.h"
 #include "device/ShareDialog.h"
 #include "platform/device/DesktopActions.h"
 #include "platform/device/DesktopSocialSharing.h"
 #include "platform/ui/ActionBar.h"
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/List.h"
+#include "platform/ui/ListModel.h"
 #include "platform/ui/MoveEffect.h"
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/RadioButton.h"
@@ -105,6 +107,8 @@ private slots:
 
     void catalogue_data() { sizeRows(); }
     void catalogue();
+    void longTitles_data() { sizeRows(); }
+    void longTitles();
     void sideMenu_data() { sizeRows(); }
     void sideMenu();
     void keywordResults_data() { sizeRows(); }
@@ -489,6 +493,42 @@ void tst_ScreenPictures::catalogue()
     QFETCH(QSize, size);
     QVERIFY(openCatalogue(size));
     look(QStringLiteral("catalogue"));
+}
+
+// A title longer than its room is cut short with an ellipsis, in a row and on the bar.
+void tst_ScreenPictures::longTitles()
+{
+    QFETCH(QSize, size);
+    browse::SearchView* search = openCatalogue(size);
+    QVERIFY(search);
+    const QString title =
+        QStringLiteral("How to draw a very sleepy cat curled up on a soft cushion by the fire");
+    const catalogue::OutputPtr first = search->rows().first();
+    auto record = catalogue::Output::fromJson(first->toJson());
+    record->setTitle(title);
+    search->tutorials()->set(0, QVariant::fromValue(record));
+    QCoreApplication::processEvents();
+    look(QStringLiteral("catalogue-long-title"));
+    const auto labels = search->tutorialsList()->findChildren<QLabel*>();
+    const bool cut = std::any_of(labels.begin(), labels.end(), [](const QLabel* label) {
+        return label->text().endsWith(QChar(0x2026)) && label->isVisible();
+    });
+    // Where it does not fit (on a phone held upright) it is cut; elsewhere it shows whole, and
+    // the look's checks say that no text is clipped.
+    QVERIFY2(cut || size.width() > 700, "the long title is cut short with an ellipsis");
+
+    TutorialView* view = openTutorial(SAMPLE);
+    QVERIFY(view);
+    auto* bar = static_cast<platform::ui::ActionBar*>(view->topBar());
+    bar->setTitle(title);
+    auto* skin = dynamic_cast<shell::CustomActionBarSkin*>(bar->skin());
+    QVERIFY(skin);
+    if (size.width() < 700) {
+        QVERIFY(skin->titleDisplay()->isTruncated());
+        QVERIFY(skin->titleDisplay()->titleField().text.endsWith(QChar(0x2026)));
+    }
+    checkTitleShadow(bar);
+    look(QStringLiteral("tutorial-long-title"));
 }
 
 void tst_ScreenPictures::sideMenu()
