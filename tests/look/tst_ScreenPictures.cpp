@@ -374,6 +374,21 @@ void tst_ScreenPictures::tutorialEndPreviews()
     QTest::qWait(300);
     look(QStringLiteral("tutorial-end"));
     QCOMPARE(view->previews().size(), TutorialView::MAX_NEXT_TUTORIALS);
+    // Everything beside the card lies under the cover: nothing there is as light as paper.
+    const QImage picture = m_app->grab().toImage();
+    QWidget* card = view->nextTutorialsGroup()->findChild<QWidget*>(QStringLiteral("nextTutorialsCard"));
+    QVERIFY(card);
+    const QRect cardRect = screenlook::rectIn(card, m_app.get());
+    const QRect covered = screenlook::rectIn(view->nextTutorialsGroup(), m_app.get());
+    int undimmed = 0;
+    for (int y = covered.top(); y <= covered.bottom(); y += 2) {
+        for (int x = covered.left(); x <= covered.right(); x += 2) {
+            if (!cardRect.contains(x, y) && picture.pixelColor(x, y).lightness() > 240) {
+                ++undimmed;
+            }
+        }
+    }
+    QCOMPARE(undimmed, 0);
 }
 
 void tst_ScreenPictures::tutorialKeepsCentredWhenResized()
