@@ -85,6 +85,7 @@ private slots:
     void buttonSkinSizesAndHitArea();
     void listGroupPictureFillsItsRow();
     void committedPicturesAreCurrent();
+    void densePicturesOnDenseScreens();
 };
 
 void tst_ControlSkins::initTestCase()
@@ -489,6 +490,20 @@ void tst_ControlSkins::committedPicturesAreCurrent()
             const double mean = double(difference) / (drawn.width() * drawn.height() * 4);
             QVERIFY2(mean < 2.0, qPrintable(file + " is out of date: run make-skin-pictures"));
         }
+    }
+}
+
+void tst_ControlSkins::densePicturesOnDenseScreens()
+{
+    // The same size in layout units at either density; twice the pixels on a dense screen.
+    for (const QString& name : shell::SkinPictures::names()) {
+        const QString path = shell::SkinPictures::RESOURCE_PREFIX + name + QStringLiteral(".png");
+        const auto plain = platform::ui::SkinPicture::load(path, 1);
+        const auto dense = platform::ui::SkinPicture::load(path, 2);
+        QCOMPARE(plain.size(), QSizeF(shell::SkinPictures::size(name)));
+        QCOMPARE(dense.size(), plain.size());
+        QCOMPARE(dense.image().devicePixelRatio(), 2.0);
+        QCOMPARE(dense.image().size(), plain.image().size() * 2);
     }
 }
 

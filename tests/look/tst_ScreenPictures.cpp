@@ -14,6 +14,7 @@
 #include "browse/SearchView.h"
 #include "browse/SettingsDialog.h"
 #include "browse/SideMenuView.h"
+#include "browse/TutorialItemRenderer.h"
 #include "catalogue/Output.h"
 #include "device/ShareDialog.h"
 #include "platform/device/DesktopActions.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/RadioButton.h"
 #include "platform/ui/RadioButtonSkin.h"
 #include "platform/ui/Styles.h"
+#include "platform/ui/SwipeGesture.h"
 #include "platform/ui/ViewNavigator.h"
 #include "player/FingerHintPictures.h"
 #include "player/Tutorial.h"
@@ -376,7 +378,8 @@ void tst_ScreenPictures::tutorialEndPreviews()
     QCOMPARE(view->previews().size(), TutorialView::MAX_NEXT_TUTORIALS);
     // Everything beside the card lies under the cover: nothing there is as light as paper.
     const QImage picture = m_app->grab().toImage();
-    QWidget* card = view->nextTutorialsGroup()->findChild<QWidget*>(QStringLiteral("nextTutorialsCard"));
+    QWidget* card =
+        view->nextTutorialsGroup()->findChild<QWidget*>(QStringLiteral("nextTutorialsCard"));
     QVERIFY(card);
     const QRect cardRect = screenlook::rectIn(card, m_app.get());
     const QRect covered = screenlook::rectIn(view->nextTutorialsGroup(), m_app.get());
@@ -603,6 +606,18 @@ void tst_ScreenPictures::favorites()
     m_app->searchView()->showFavorites();
     QVERIFY(runUntil(*m_time, [&] { return m_app->searchView()->tutorialsList()->count() >= 2; }));
     look(QStringLiteral("favorites"));
+
+    // A row swiped to the left shows its delete bar.
+    auto rows = m_app->searchView()->tutorialsList()->findChildren<browse::TutorialItemRenderer*>();
+    std::sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
+    QVERIFY(!rows.isEmpty());
+    platform::ui::SwipeGesture left;
+    left.direction = platform::ui::SwipeGesture::Direction::Left;
+    left.offsetX = -1;
+    rows.first()->onSwipe(left);
+    QVERIFY(runUntil(*m_time, [&] { return rows.first()->FLAGSTATE() == 1; }));
+    QTest::qWait(50);
+    look(QStringLiteral("favorites-delete"));
 }
 
 void tst_ScreenPictures::offlineDialog()
