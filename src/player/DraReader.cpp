@@ -372,7 +372,7 @@ Result<QByteArray> DraReader::decodeReply(QStringView text)
     return inflate(*compressed);
 }
 
-Result<QByteArray> DraReader::decodeReplyBody(QByteArrayView body)
+Result<QByteArray> DraReader::decodeBase64Body(QByteArrayView body)
 {
     // Base64 text is plain ASCII, whose bytes are its characters; anything else is read as
     // its text would be (a leading byte-order mark dropped), for the message.
@@ -380,15 +380,24 @@ Result<QByteArray> DraReader::decodeReplyBody(QByteArrayView body)
         std::all_of(body.begin(), body.end(), [](char c) { return uchar(c) < 0x80; });
     if (!ascii) {
         const QByteArrayView utf8BOM("\xEF\xBB\xBF");
-        return decodeReply(QString::fromUtf8(body.startsWith(utf8BOM) ? body.sliced(3) : body));
+        return decodeBase64(QString::fromUtf8(body.startsWith(utf8BOM) ? body.sliced(3) : body));
     }
     QByteArray compressed(body.size() / 4 * 3 + 3, Qt::Uninitialized);
     const auto size = decodeBase64Plainly(body.data(), body.size(), compressed.data());
     if (!size) {
-        return decodeReply(QString::fromLatin1(body));
+        return decodeBase64(QString::fromLatin1(body));
     }
     compressed.truncate(*size);
-    return inflate(compressed);
+    return compressed;
+}
+
+Result<QByteArray> DraReader::decodeReplyBody(QByteArrayView body)
+{
+    auto compressed = decodeBase64Body(body);
+    if (!compressed) {
+        return compressed;
+    }
+    return inflate(*compressed);
 }
 
 std::optional<Result<DecodedRecording>> DraReader::decodeRecording(QByteArrayView bytes)
@@ -585,9 +594,16 @@ void DraReader::processReplyInBackground(const QString& text)
 
 void DraReader::processReplyInBackground(const QByteArray& body)
 {
-    inBackground([body] {
+    inBackground([reply = body]() mutable {
         Decoded decoded;
-        auto bytes = decodeReplyBody(body);
+        // Each layer is let go as soon as the next is made, so a large reply costs two of its
+        // layers at a time, not all of them.
+        auto compressed = decodeBase64Body(std::exchange(reply, QByteArray()));
+        if (!compressed) {
+            decoded.recording = Result<DecodedRecording>::failure(compressed.error());
+            return decoded;
+        }
+        auto bytes = inflate(std::exchange(*compressed, QByteArray()));
         if (!bytes) {
             decoded.recording = Result<DecodedRecording>::failure(bytes.error());
             return decoded;

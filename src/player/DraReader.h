@@ -75,8 +75,10 @@ public:
                                                       qsizetype maxBytes = MAX_RECORDING_BYTES);
     // Base64 and inflate: the recording bytes of a reply.
     static platform::core::Result<QByteArray> decodeReply(QStringView text);
-    // The same for the body of the reply (UTF-8 text, perhaps after a byte-order mark).
+    // The same for the body of the reply (UTF-8 text, perhaps after a byte-order mark), and its
+    // first layer alone.
     static platform::core::Result<QByteArray> decodeReplyBody(QByteArrayView body);
+    static platform::core::Result<QByteArray> decodeBase64Body(QByteArrayView body);
     // Recording bytes of the site's own shape straight into the records; nothing for any other.
     static std::optional<platform::core::Result<DecodedRecording>>
     decodeRecording(QByteArrayView bytes);
