@@ -509,8 +509,15 @@ browse::SearchView* tst_ScreenPictures::openCatalogue(QSize size)
 void tst_ScreenPictures::catalogue()
 {
     QFETCH(QSize, size);
-    QVERIFY(openCatalogue(size));
+    browse::SearchView* search = openCatalogue(size);
+    QVERIFY(search);
     look(QStringLiteral("catalogue"));
+
+    // The search bar, opened by the search button, over the filter bar.
+    QTest::mouseClick(search->searchButton(), Qt::LeftButton);
+    QVERIFY(search->searchBar()->isVisible());
+    search->searchTextField()->setText(QStringLiteral("cat"));
+    look(QStringLiteral("catalogue-search"));
 }
 
 // A title longer than its room is cut short with an ellipsis, in a row and on the bar.
