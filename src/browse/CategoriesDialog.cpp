@@ -1,6 +1,8 @@
 #include "browse/CategoriesDialog.h"
 
-#include "catalogue/AsyncToken.h"
+#include "browse/SideMenuView.h"
+
+#include "catalogue/CallResponder.h"
 #include "catalogue/Output.h"
 #include "catalogue/OutputList.h"
 #include "catalogue/Quillomere.h"
@@ -82,10 +84,16 @@ catalogue::OutputPtr allEntry()
 
 } // namespace
 
-CategoriesDialog::CategoriesDialog() : quilloMere(new catalogue::Quillomere(this))
+CategoriesDialog::CategoriesDialog()
+    : quilloMere(new catalogue::Quillomere(this)),
+      getCategoriesResult(new catalogue::CallResponder(this))
 {
     setObjectName(QStringLiteral("CategoriesDialog"));
     resize(WIDTH, HEIGHT);
+    connect(getCategoriesResult, &catalogue::CallResponder::result, this,
+            &CategoriesDialog::getCategoriesResult_resultHandler);
+    connect(getCategoriesResult, &catalogue::CallResponder::fault, this,
+            &CategoriesDialog::getCategoriesResult_faultHandler);
     // The container itself is fully transparent: what shows is its content's card.
     setAttribute(Qt::WA_TranslucentBackground);
     setStyleSheet(QStringLiteral("QLabel, QWidget#headerBox { background: transparent; }"));
@@ -185,12 +193,8 @@ void CategoriesDialog::load()
     busyIndicator->setGeometry((categoriesList->width() - side.width()) / 2, 40, side.width(),
                                side.height());
     busyIndicator->show();
-    catalogue::AsyncToken* call = quilloMere->getCategories(
-        GET_CATEGORIES, shell::Config::getInstance().apiToken().value_or(QString()));
-    connect(call, &catalogue::AsyncToken::result, this,
-            &CategoriesDialog::getCategoriesResult_resultHandler);
-    connect(call, &catalogue::AsyncToken::fault, this,
-            &CategoriesDialog::getCategoriesResult_faultHandler);
+    getCategoriesResult->setToken(quilloMere->getCategories(
+        GET_CATEGORIES, shell::Config::getInstance().apiToken().value_or(QString())));
 }
 
 void CategoriesDialog::getCategoriesResult_resultHandler(const catalogue::ServiceResult& result)
@@ -198,6 +202,13 @@ void CategoriesDialog::getCategoriesResult_resultHandler(const catalogue::Servic
     busyIndicator->hide();
     catalogue::OutputListPtr output = result.apiResponse ? result.apiResponse->output() : nullptr;
     m_categories = output ? output : std::make_shared<catalogue::OutputList>();
+    // The reply's own collection, without the records that would stand as blank rows.
+    for (qsizetype i = m_categories->length() - 1; i >= 0; --i) {
+        const catalogue::OutputPtr record = m_categories->getItemAt(i);
+        if (!record || !SideMenuView::isListed(*record)) {
+            m_categories->removeItemAt(i);
+        }
+    }
     m_categories->addItemAt(allEntry(), 0);
     connect(m_categories.get(), &catalogue::OutputList::collectionChange, this,
             &CategoriesDialog::showCategories, Qt::UniqueConnection);

@@ -9,6 +9,7 @@
 #include <functional>
 
 namespace catalogue {
+class CallResponder;
 class Quillomere;
 struct ServiceResult;
 } // namespace catalogue
@@ -64,6 +65,7 @@ private:
 
     std::function<void()> m_doneHandler;
     catalogue::Quillomere* quilloMere;
+    catalogue::CallResponder* getCategoriesResult;
     catalogue::OutputListPtr m_categories;
     platform::ui::BusyIndicator* busyIndicator = nullptr;
     platform::ui::List* categoriesList = nullptr;

@@ -3,7 +3,7 @@
 #include "browse/BrowseLook.h"
 #include "browse/CategoryItemRenderer.h"
 #include "browse/SideMenuApplication.h"
-#include "catalogue/AsyncToken.h"
+#include "catalogue/CallResponder.h"
 #include "catalogue/CatalogueApi.h"
 #include "catalogue/Output.h"
 #include "catalogue/OutputList.h"
@@ -40,11 +40,17 @@ const QHash<QString, QString>& SideMenuView::iconTable()
     return table;
 }
 
+bool SideMenuView::isListed(const catalogue::Output& record)
+{
+    return !record.name().value_or(QString()).trimmed().isEmpty();
+}
+
 SideMenuView::SideMenuView(QWidget* parent)
     : View(parent), m_busyIndicator(new platform::ui::BusyIndicator(content())),
       m_categoriesList(new platform::ui::List(content())),
       m_categoriesModel(new platform::ui::ListModel(this)),
       m_quilloMere(new catalogue::Quillomere(this)),
+      m_getCategoriesResult(new catalogue::CallResponder(this)),
       m_getTokenService(new catalogue::TokenRequest(Config::getInstance(), this))
 {
     setObjectName(QStringLiteral("SideMenuView"));
@@ -60,6 +66,10 @@ SideMenuView::SideMenuView(QWidget* parent)
     m_categoriesList->setDataProvider(m_categoriesModel);
     connect(m_categoriesList, &platform::ui::List::clicked, this,
             &SideMenuView::categoriesList_clickHandler);
+    connect(m_getCategoriesResult, &catalogue::CallResponder::result, this,
+            &SideMenuView::getCategoriesResult_resultHandler);
+    connect(m_getCategoriesResult, &catalogue::CallResponder::fault, this,
+            &SideMenuView::getCategoriesResult_faultHandler);
     connect(m_getTokenService, &catalogue::TokenRequest::tokenFault, this,
             &SideMenuView::tokenFault);
     content()->installEventFilter(this);
@@ -93,13 +103,9 @@ void SideMenuView::tokenFault()
 
 void SideMenuView::getCategories()
 {
-    catalogue::AsyncToken* call =
+    m_getCategoriesResult->setToken(
         m_quilloMere->getCategories(catalogue::CatalogueApi::GET_CATEGORIES,
-                                    Config::getInstance().apiToken().value_or(QString()));
-    connect(call, &catalogue::AsyncToken::result, this,
-            &SideMenuView::getCategoriesResult_resultHandler);
-    connect(call, &catalogue::AsyncToken::fault, this,
-            &SideMenuView::getCategoriesResult_faultHandler);
+                                    Config::getInstance().apiToken().value_or(QString())));
 }
 
 void SideMenuView::getCategoriesResult_resultHandler(const catalogue::ServiceResult& result)
@@ -108,7 +114,7 @@ void SideMenuView::getCategoriesResult_resultHandler(const catalogue::ServiceRes
     auto categories = std::make_shared<catalogue::OutputList>();
     if (result.apiResponse && result.apiResponse->output()) {
         for (const catalogue::OutputPtr& record : result.apiResponse->output()->source()) {
-            if (record) {
+            if (record && isListed(*record)) {
                 categories->addItem(record);
             }
         }

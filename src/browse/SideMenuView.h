@@ -10,6 +10,7 @@
 #include <optional>
 
 namespace catalogue {
+class CallResponder;
 class Quillomere;
 class TokenRequest;
 struct ServiceResult;
@@ -37,6 +38,9 @@ public:
     static inline const QString ALL_NAME = QStringLiteral("ALL");
     // category_id -> file name under iconsPath.
     static const QHash<QString, QString>& iconTable();
+    // Whether a record of a categories reply gets a row: one with a name. An item of the reply
+    // that is no object arrives as a record without any field, whose row would stand blank.
+    static bool isListed(const catalogue::Output& record);
 
     explicit SideMenuView(QWidget* parent = nullptr);
     ~SideMenuView() override;
@@ -54,6 +58,7 @@ public:
     platform::ui::BusyIndicator* busyIndicator() const { return m_busyIndicator; }
     platform::ui::List* categoriesList() const { return m_categoriesList; }
     catalogue::Quillomere& quilloMere() const { return *m_quilloMere; }
+    catalogue::CallResponder& getCategoriesResult() const { return *m_getCategoriesResult; }
     catalogue::TokenRequest& getTokenService() const { return *m_getTokenService; }
 
 signals:
@@ -77,6 +82,7 @@ private:
     platform::ui::List* m_categoriesList;
     platform::ui::ListModel* m_categoriesModel;
     catalogue::Quillomere* m_quilloMere;
+    catalogue::CallResponder* m_getCategoriesResult;
     catalogue::TokenRequest* m_getTokenService;
     catalogue::OutputListPtr m_categories;
     std::optional<QString> m_lastSelectedCategoryId;

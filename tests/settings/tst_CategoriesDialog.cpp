@@ -207,6 +207,11 @@ private slots:
             << CannedReply::text(R"({"api": {"total": 0}})") << QStringList{"ALL"};
         QTest::newRow("an HTTP error") << CannedReply::statusOnly(500) << QStringList{};
         QTest::newRow("not JSON") << CannedReply::text("<html>") << QStringList{};
+        // Items that are no objects come as records without fields: no blank row for them.
+        QTest::newRow("items that are no objects")
+            << CannedReply::text(R"({"output":[1,"two",null,[],)"
+                                 R"({"category_id":"9","name":"Animals"},{"category_id":"10"}]})")
+            << QStringList{"ALL", "Animals"};
     }
 
     void repliesThatAreNoList()
@@ -219,6 +224,7 @@ private slots:
         CategoriesDialog* dialog = CategoriesDialog::showDialog({});
         QTRY_VERIFY(!dialog->isLoading());
         QCOMPARE(namesOf(dialog->categories()), names);
+        QCOMPARE(dialog->findChild<platform::ui::List*>("categoriesList")->count(), names.size());
         QCOMPARE(site.count("/api.php"), 1);
     }
 };
