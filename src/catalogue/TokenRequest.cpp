@@ -46,6 +46,8 @@ void TokenRequest::tokenResult(const QString& text)
         uncaught.where = QStringLiteral("tokenResult");
         m_afterGetToken = nullptr;
         platform::core::reportUncaughtError(uncaught);
+        // No token came: the caller takes its failure path rather than wait for ever.
+        emit tokenFault(uncaught.message);
         return;
     }
     // The reply is read as its record reads it, so a number is a token here as well.

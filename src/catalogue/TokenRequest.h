@@ -20,7 +20,8 @@ namespace catalogue {
 // into apiToken of Config (a reply without one leaves the token held alone) and the
 // continuation runs once. A new getToken replaces a continuation still waiting. A transport
 // fault drops the continuation and reports `tokenFault`; a reply that is not JSON is an
-// uncaught error of the app and has no further effect (the continuation is dropped unrun).
+// uncaught error of the app, and then a `tokenFault` as well (the continuation is dropped
+// unrun), so that no caller waits for a token that will not come.
 class TokenRequest final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY(TokenRequest)

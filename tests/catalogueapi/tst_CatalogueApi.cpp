@@ -388,6 +388,10 @@ void tst_CatalogueApi::tokenIsReadAsTheTokenRecordReadsIt_data()
     QTest::newRow("text") << R"({"token":"a1b2"})" << std::optional<QString>("a1b2");
     QTest::newRow("number") << R"({"token":123456})" << std::optional<QString>("123456");
     QTest::newRow("null") << R"({"token":null})" << std::optional<QString>();
+    // Any other value is held as its JSON text, whichever path asked for the token.
+    QTest::newRow("object") << R"({"token":{"value":["t"]}})"
+                            << std::optional<QString>(R"({"value":["t"]})");
+    QTest::newRow("array") << R"({"token":[1,2]})" << std::optional<QString>("[1,2]");
     QTest::newRow("no token") << R"({"output":{"error_id":"x"}})" << std::optional<QString>();
 }
 
@@ -414,19 +418,20 @@ void tst_CatalogueApi::tokenIsReadAsTheTokenRecordReadsIt()
 void tst_CatalogueApi::tokenFailures_data()
 {
     QTest::addColumn<CannedReply>("reply");
-    QTest::addColumn<bool>("fault");
+    QTest::addColumn<bool>("uncaught");
 
+    // A reply that is no JSON is reported as an error of the app, and fails as well.
     QTest::newRow("not JSON") << CannedReply::text(
                                      QStringLiteral("<html>Down for maintenance</html>"))
-                              << false;
-    QTest::newRow("dropped connection") << CannedReply::close() << true;
-    QTest::newRow("server error") << CannedReply::statusOnly(500) << true;
+                              << true;
+    QTest::newRow("dropped connection") << CannedReply::close() << false;
+    QTest::newRow("server error") << CannedReply::statusOnly(500) << false;
 }
 
 void tst_CatalogueApi::tokenFailures()
 {
     QFETCH(CannedReply, reply);
-    QFETCH(bool, fault);
+    QFETCH(bool, uncaught);
 
     TestHttpServer site;
     QVERIFY(site.isListening());
@@ -440,10 +445,9 @@ void tst_CatalogueApi::tokenFailures()
     tokenRequest.getToken([&] { ++continuations; });
     // The network stack may send a request again once when the connection drops unanswered.
     QTRY_VERIFY(site.count(QStringLiteral("/token.php")) >= 1);
-    QTRY_COMPARE(faults.count() + int(m_uncaught.size()), 1);
+    QTRY_COMPARE(faults.count(), 1);
 
-    QCOMPARE(faults.count(), fault ? 1 : 0);
-    QCOMPARE(m_uncaught.size(), fault ? 0 : 1);
+    QCOMPARE(int(m_uncaught.size()), uncaught ? 1 : 0);
     QCOMPARE(received.count(), 0);
     QCOMPARE(continuations, 0);
     QVERIFY(!tokenRequest.hasWaitingContinuation());

@@ -739,9 +739,13 @@ void tst_SearchView::aTokenReplyThatIsNoJsonIsReported()
     QVERIFY(report.params.value("message").toString().startsWith("tutorialId=null message="));
     QTest::qWait(100);
     QCOMPARE(server.count("/api.php"), 0);
-    QVERIFY(!run.search().tutorials());
-    // A tap on the empty list tries again.
-    run.tap(run.list().viewport());
+    // No token comes: as for a failed token request, the busy indicator goes and the
+    // favourites show, instead of a spinner over an empty list for ever.
+    QVERIFY(!run.search().busyIndicator()->isVisible());
+    QVERIFY(run.search().isShowingFavorites());
+    QCOMPARE(run.rows().size(), 5);
+    // Leaving them tries again.
+    run.tap(run.search().navigationGroup());
     QVERIFY(QTest::qWaitFor([&] { return server.count("/token.php") == 2; }, 5000));
 }
 

@@ -62,6 +62,7 @@ private slots:
     void aRowFollowsItsRecordsSelection();
     void badReplies_data();
     void badReplies();
+    void aFailedTokenRequestLeavesTheMenuEmptyAndIdle_data();
     void aFailedTokenRequestLeavesTheMenuEmptyAndIdle();
     void aTokenReplyWithoutATokenKeepsTheOneHeld();
 
@@ -233,6 +234,12 @@ void tst_SideMenuView::badReplies_data()
         << CannedReply::text(R"({"output":[{"category_id":9,"name":"Animals"},)"
                              R"({"category_id":"13","name":true}]})")
         << QStringList{"ALL", "Animals", "true"};
+    // Items that are no objects come as records without fields: no blank row stands for them,
+    // nor for a category without a name.
+    QTest::newRow("items that are no objects")
+        << CannedReply::text(R"({"output":[1,"two",null,[],{"category_id":"9","name":"Animals"},)"
+                             R"({"category_id":"10"},{"category_id":"11","name":""}]})")
+        << QStringList{"ALL", "Animals"};
     QTest::newRow("an error object")
         << CannedReply::text(R"({"output":{"error_id":"api.invalid_token","error_message":"x"}})")
         << QStringList{};
@@ -262,14 +269,24 @@ void tst_SideMenuView::badReplies()
     } else {
         QVERIFY(menu->categories());
         QCOMPARE(names(menu->categories()), listed);
+        QCOMPARE(menu->categoriesList()->count(), listed.size());
     }
     // The menu never shows a message of its own.
     QVERIFY(m_state->alertMessage().isEmpty());
 }
 
+void tst_SideMenuView::aFailedTokenRequestLeavesTheMenuEmptyAndIdle_data()
+{
+    QTest::addColumn<CannedReply>("reply");
+    QTest::newRow("HTTP error") << CannedReply::statusOnly(500);
+    // No token comes of it either: the busy indicator does not spin on.
+    QTest::newRow("not JSON") << CannedReply::text("<html>maintenance</html>");
+}
+
 void tst_SideMenuView::aFailedTokenRequestLeavesTheMenuEmptyAndIdle()
 {
-    m_server->route("/token.php", CannedReply::statusOnly(500));
+    QFETCH(CannedReply, reply);
+    m_server->route("/token.php", reply);
     SideMenuView* menu = makeMenu();
     menu->initSideMenu();
     QVERIFY(QTest::qWaitFor([&] { return !menu->busyIndicator()->isVisibleTo(menu); }, 5000));
