@@ -5,13 +5,20 @@
 // - scrolling a list of 1,000 tutorial rows: the paint of one frame after each step of the
 //   scroll, beside its floor, a plain QPainter frame drawing the same pictures and texts;
 // - decoding one thumbnail, which happens on the event loop: beside its floor (zlib inflating
-//   the same number of pixel bytes) and as a share of one 60 Hz frame.
-// Aims: a cold start under 0.5 s, a scroll frame under 4 ms, a thumbnail far under a frame.
+//   the same number of pixel bytes) and as a share of one 60 Hz frame;
+// - entering favourites mode with 157 favourites whose stored copies hold 2 MB recordings: the
+//   event loop's share (listing the rows; the pictures are read on a worker thread) and its
+//   longest turn while the pictures arrive, beside the floor of copying the recordings once
+//   with memcpy (what reading every copy on the event loop at least cost).
+// Aims: a cold start under 0.5 s, a scroll frame under 4 ms, a thumbnail far under a frame,
+// and no turn of the event loop over a 60 Hz frame while favourites are entered.
 
 #include "BenchReport.h"
 #include "BrowseFixture.h"
 
 #include "browse/BrowseLook.h"
+#include "browse/FavoriteThumbnails.h"
+#include "browse/FavoritesManager.h"
 
 #include "platform/net/HttpRequest.h"
 #include "platform/net/ImageLoader.h"
@@ -26,12 +33,15 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
 constexpr double kFrameMs = 1000.0 / 60.0;
 const QSize kWindow(960, 600);
 constexpr int kRows = 1000;
+constexpr int kFavourites = 157;
+constexpr qsizetype kRecordingBytes = 2 * 1024 * 1024;
 
 QString g_origin;
 QString g_samples;
@@ -227,6 +237,80 @@ void BM_InflateThumbnailPixels(benchmark::State& state)
     }
 }
 
+// The app over a store of kFavourites favourites, each with a copy of a 2 MB recording.
+struct LargeFavourites {
+    LargeFavourites() : appState(g_origin)
+    {
+        browse::FavoritesManager& manager = browse::FavoritesManager::getInstance();
+        const QImage thumbnail = sampleThumbnail();
+        QByteArray recording(kRecordingBytes, Qt::Uninitialized);
+        for (qsizetype i = 0; i < recording.size(); ++i) {
+            recording[i] = char(i * 131 % 251);
+        }
+        for (int i = 0; i < kFavourites; ++i) {
+            auto record = std::make_shared<catalogue::Output>();
+            record->setVideo_id(QString::number(70000 + i));
+            record->setTitle(QStringLiteral("Favourite number %1").arg(i));
+            record->setXml_file(QStringLiteral("recordings/%1.dra").arg(70000 + i));
+            recording[0] = char(i);
+            manager.addFavorite(record, browse::TutorialCopy{recording, thumbnail});
+        }
+        app = std::make_unique<shell::Kyv_TutorialMobile>();
+        app->resize(kWindow);
+        app->show();
+        app->applicationCompleteHandler();
+        ready = runUntil([&] {
+            return app->searchView()->isActive() && app->searchView()->tutorials() &&
+                   !app->searchView()->isListLoading();
+        });
+    }
+
+    screenfixture::AppState appState;
+    std::unique_ptr<shell::Kyv_TutorialMobile> app;
+    bool ready = false;
+};
+
+void BM_EnterFavouritesWithLargeCopies(benchmark::State& state)
+{
+    LargeFavourites favourites;
+    if (!favourites.ready) {
+        state.SkipWithError("the catalogue did not load");
+        return;
+    }
+    browse::SearchView& search = *favourites.app->searchView();
+    double longestTurn = 0;
+    double allPictures = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        search.showFavorites();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        // Until every picture is on its row, each turn of the event loop is timed.
+        while (search.favoriteThumbnails().isRunning()) {
+            QElapsedTimer turn;
+            turn.start();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            longestTurn = std::max(longestTurn, double(turn.nsecsElapsed()) / 1e6);
+        }
+        allPictures = std::max(allPictures, double(clock.nsecsElapsed()) / 1e6);
+        shell::AlertDialog::closeDialog();
+    }
+    state.counters["longest_turn_ms"] = longestTurn;
+    state.counters["all_pictures_ms"] = allPictures;
+}
+
+void BM_MemcpyTheRecordings(benchmark::State& state)
+{
+    const QByteArray recording(kRecordingBytes, 'r');
+    QByteArray target(kRecordingBytes, Qt::Uninitialized);
+    for (auto _ : state) {
+        for (int i = 0; i < kFavourites; ++i) {
+            std::memcpy(target.data(), recording.constData(), size_t(kRecordingBytes));
+            benchmark::DoNotOptimize(target.data());
+        }
+    }
+}
+
 BENCHMARK(BM_ColdStartToFirstPaintedRow)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
@@ -236,6 +320,11 @@ BENCHMARK(BM_ScrollFrame1000Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainPainterFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThumbnailDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InflateThumbnailPixels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnterFavouritesWithLargeCopies)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_MemcpyTheRecordings)->Unit(benchmark::kMillisecond);
 
 // The catalogue of the cold start: two pages of ALL and a few categories.
 QString writeCatalogue(browsefixture::BrowseCatalogue& catalogue)
@@ -287,6 +376,17 @@ int main(int argc, char** argv)
     if (const auto decode = reporter.time("BM_ThumbnailDecode")) {
         std::printf("%-34s %8.1f %% of a 60 Hz frame\n", "thumbnail decode",
                     100 * *decode / kFrameMs);
+    }
+    print("entering 157 large favourites", "BM_EnterFavouritesWithLargeCopies",
+          "BM_MemcpyTheRecordings", "memcpy of their recordings", "aim < 16.7 ms");
+    const std::string enter = "BM_EnterFavouritesWithLargeCopies";
+    if (const auto turn = reporter.counter(enter, "longest_turn_ms")) {
+        std::printf("%-34s %8.3f ms  (%.0f %% of a 60 Hz frame)  aim < 16.7 ms\n",
+                    "  longest event-loop turn after", *turn, 100 * *turn / kFrameMs);
+    }
+    if (const auto all = reporter.counter(enter, "all_pictures_ms")) {
+        std::printf("%-34s %8.3f ms  (on a worker thread)\n", "  until every picture is shown",
+                    *all);
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "platform/amf3/Reader.h"
 #include "platform/device/Runtime.h"
 #include "platform/store/PersistentStore.h"
+#include "platform/store/StoreReader.h"
 #include "shell/Config.h"
 
 #include <QDateTime>
@@ -59,6 +60,61 @@ std::optional<QString> videoIdOf(const Output& record)
         return std::nullopt;
     }
     return id;
+}
+
+// The picture of a thumbnailBitmapData object: {byteArray, width, height}.
+std::optional<QImage> pictureOf(const amf3::Value& thumbnail)
+{
+    const QByteArray* bytes = thumbnail[BYTE_ARRAY].byteArray();
+    const std::optional<int> width = side(thumbnail[WIDTH]);
+    const std::optional<int> height = side(thumbnail[HEIGHT]);
+    // Sides are capped first, so the product below cannot overflow or ask for a huge image.
+    if (!bytes || !width || !height || bytes->size() != qsizetype(*width) * *height * 4) {
+        return std::nullopt;
+    }
+    QImage image(*width, *height, QImage::Format_ARGB32);
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    const auto* in = reinterpret_cast<const uchar*>(bytes->constData());
+    for (int y = 0; y < *height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < *width; ++x, in += 4) {
+            row[x] = qRgba(in[1], in[2], in[3], in[0]);
+        }
+    }
+    return image;
+}
+
+// A built-in file of the application folder, decoded; none when it is missing or bad.
+std::optional<amf3::Value> readOfflineFileAt(const QString& path, const QString& relativePath)
+{
+    QFile file(path);
+    if (!file.exists()) {
+        return std::nullopt;
+    }
+    if (file.size() > MAX_OFFLINE_FILE_BYTES || !file.open(QIODevice::ReadOnly)) {
+        qWarning("The built-in file %s cannot be read.", qPrintable(relativePath));
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    platform::core::Result<amf3::Value> value = amf3::Reader::decode(bytes);
+    if (!value) {
+        qWarning("The built-in file %s does not decode: %s", qPrintable(relativePath),
+                 qPrintable(value.error()));
+        return std::nullopt;
+    }
+    return std::move(value).value();
+}
+
+// The copy a built-in file holds for its tutorial.
+std::optional<amf3::Value> offlineCopyOf(const std::optional<amf3::Value>& file,
+                                         const QString& videoId)
+{
+    if (!file || !(*file)[videoId].isObject()) {
+        return std::nullopt;
+    }
+    return (*file)[videoId];
 }
 
 QList<OutputPtr> recordsOf(const amf3::Array& array)
@@ -263,22 +319,7 @@ void FavoritesManager::loadOfflineFavorites()
 
 std::optional<amf3::Value> FavoritesManager::readOfflineFile(const QString& relativePath) const
 {
-    QFile file(QDir(m_applicationDir).filePath(relativePath));
-    if (!file.exists()) {
-        return std::nullopt;
-    }
-    if (file.size() > MAX_OFFLINE_FILE_BYTES || !file.open(QIODevice::ReadOnly)) {
-        qWarning("The built-in file %s cannot be read.", qPrintable(relativePath));
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.readAll();
-    platform::core::Result<amf3::Value> value = amf3::Reader::decode(bytes);
-    if (!value) {
-        qWarning("The built-in file %s does not decode: %s", qPrintable(relativePath),
-                 qPrintable(value.error()));
-        return std::nullopt;
-    }
-    return std::move(value).value();
+    return readOfflineFileAt(QDir(m_applicationDir).filePath(relativePath), relativePath);
 }
 
 std::optional<amf3::Value> FavoritesManager::thumbnailObject(const QImage& image)
@@ -310,26 +351,59 @@ std::optional<amf3::Value> FavoritesManager::thumbnailObject(const QImage& image
 
 std::optional<QImage> FavoritesManager::thumbnailImage(const amf3::Value& storedCopy)
 {
-    const amf3::Value& thumbnail = storedCopy[THUMBNAIL_BITMAP_DATA];
-    const QByteArray* bytes = thumbnail[BYTE_ARRAY].byteArray();
-    const std::optional<int> width = side(thumbnail[WIDTH]);
-    const std::optional<int> height = side(thumbnail[HEIGHT]);
-    // Sides are capped first, so the product below cannot overflow or ask for a huge image.
-    if (!bytes || !width || !height || bytes->size() != qsizetype(*width) * *height * 4) {
+    return pictureOf(storedCopy[THUMBNAIL_BITMAP_DATA]);
+}
+
+std::optional<FavoritesManager::ThumbnailSource>
+FavoritesManager::thumbnailSource(const QString& videoId) const
+{
+    if (videoId.isEmpty() || isReservedKey(videoId)) {
         return std::nullopt;
     }
-    QImage image(*width, *height, QImage::Format_ARGB32);
-    if (image.isNull()) {
+    ThumbnailSource source;
+    source.videoId = videoId;
+    if (offlineTutorialIds().contains(videoId)) {
+        source.offlineFile =
+            QDir(m_applicationDir).filePath(OFFLINE_FOLDER + videoId + OFFLINE_EXTENSION);
+    }
+    if (m_store.isHeld(videoId)) {
+        const amf3::Value held = m_store.get(videoId);
+        if (held.isObject()) {
+            source.heldThumbnail = held[THUMBNAIL_BITMAP_DATA];
+            source.offlineFile.clear();
+            return source;
+        }
+    } else if (m_store.has(videoId)) {
+        source.storeFile = m_store.filePath();
+    }
+    if (source.storeFile.isEmpty() && source.offlineFile.isEmpty()) {
         return std::nullopt;
     }
-    const auto* in = reinterpret_cast<const uchar*>(bytes->constData());
-    for (int y = 0; y < *height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < *width; ++x, in += 4) {
-            row[x] = qRgba(in[1], in[2], in[3], in[0]);
+    return source;
+}
+
+std::optional<QImage> FavoritesManager::readThumbnail(const ThumbnailSource& source,
+                                                      platform::store::StoreReader& reader)
+{
+    if (source.heldThumbnail) {
+        return pictureOf(*source.heldThumbnail);
+    }
+    if (!source.storeFile.isEmpty()) {
+        // As loadTutorial: a row that cannot be read, or holds no copy, gives way to the
+        // built-in copy.
+        const platform::core::Result<amf3::Value> stored = reader.read(source.videoId);
+        if (stored && stored->isObject()) {
+            return thumbnailImage(*stored);
         }
     }
-    return image;
+    if (!source.offlineFile.isEmpty()) {
+        const QString relative = OFFLINE_FOLDER + source.videoId + OFFLINE_EXTENSION;
+        if (const auto copy =
+                offlineCopyOf(readOfflineFileAt(source.offlineFile, relative), source.videoId)) {
+            return thumbnailImage(*copy);
+        }
+    }
+    return std::nullopt;
 }
 
 bool FavoritesManager::putCopy(const Output& record, const TutorialCopy& copy)
@@ -387,16 +461,7 @@ std::optional<amf3::Value> FavoritesManager::loadTutorial(const QString& videoId
     if (!offlineTutorialIds().contains(videoId)) {
         return std::nullopt;
     }
-    const std::optional<amf3::Value> file =
-        readOfflineFile(OFFLINE_FOLDER + videoId + OFFLINE_EXTENSION);
-    if (!file) {
-        return std::nullopt;
-    }
-    const amf3::Value& copy = (*file)[videoId];
-    if (!copy.isObject()) {
-        return std::nullopt;
-    }
-    return copy;
+    return offlineCopyOf(readOfflineFile(OFFLINE_FOLDER + videoId + OFFLINE_EXTENSION), videoId);
 }
 
 bool FavoritesManager::deleteTutorial(const Output& record)

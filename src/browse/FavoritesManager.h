@@ -15,7 +15,8 @@
 
 namespace platform::store {
 class PersistentStore;
-}
+class StoreReader;
+} // namespace platform::store
 
 namespace catalogue {
 class Output;
@@ -129,6 +130,26 @@ public:
     // The picture of a stored copy's thumbnail (Format_ARGB32), or none when the copy has
     // none or its size and byte count disagree.
     static std::optional<QImage> thumbnailImage(const platform::amf3::Value& storedCopy);
+
+    // Where the thumbnail of a favourite's copy is to be read, found without reading any
+    // recording, so that the reading itself can leave the event loop: the copy's thumbnail
+    // when the store holds the copy in memory, else the store file's row (whose copy holds the
+    // whole recording beside it) and, for a built-in tutorial, its built-in file.
+    struct ThumbnailSource {
+        QString videoId;
+        // The copy's thumbnailBitmapData, when the copy is in memory.
+        std::optional<platform::amf3::Value> heldThumbnail;
+        // The copy is read from this store file when set.
+        QString storeFile;
+        // The built-in copy, used when the store holds none.
+        QString offlineFile;
+    };
+    // None when the tutorial has no copy to rebuild a thumbnail from (loadTutorial's rule).
+    std::optional<ThumbnailSource> thumbnailSource(const QString& videoId) const;
+    // The picture a source names, as thumbnailImage makes it. It reads files: meant for a
+    // worker thread, with a reader of the source's store file made on that thread.
+    static std::optional<QImage> readThumbnail(const ThumbnailSource& source,
+                                               platform::store::StoreReader& reader);
     // The stored form of an image: {byteArray, width, height}.
     static std::optional<platform::amf3::Value> thumbnailObject(const QImage& image);
     // True when the copy's thumbnail was made from the drawing.

@@ -2,11 +2,11 @@
 
 #include "browse/BrowseApplication.h"
 #include "browse/BrowseLook.h"
+#include "browse/FavoriteThumbnails.h"
 #include "browse/FavoritesManager.h"
 #include "browse/OfflineDialog.h"
 #include "browse/ScrollingEvent.h"
 #include "browse/SearchByTermView.h"
-#include "browse/TutorialItemRenderer.h"
 #include "browse/TutorialViewData.h"
 #include "catalogue/CatalogueApi.h"
 #include "catalogue/Output.h"
@@ -54,7 +54,8 @@ SearchView::SearchView(QWidget* parent)
       m_menuBtn(makeNavigationIcon(BrowseLook::Icon::Menu)),
       m_backBtn(makeNavigationIcon(BrowseLook::Icon::Back)),
       m_getTokenService(new catalogue::TokenRequest(Config::getInstance(), this)),
-      m_getTutorialByCategoryService(new platform::net::HttpRequest(this))
+      m_getTutorialByCategoryService(new platform::net::HttpRequest(this)),
+      m_favoriteThumbnails(new FavoriteThumbnails(this))
 {
     setObjectName(QStringLiteral("SearchView"));
     setTitle(QString());
@@ -404,15 +405,19 @@ void SearchView::showFavorites(bool saveList)
 {
     BrowseApplication& application = BrowseApplication::current();
     if (isListLoading()) {
-        // Neither its reply nor its failure arrives; the page number stays at the cancelled
-        // page, so the next request asks for the one after it.
+        // Neither its reply nor its failure arrives; the next request after leaving the
+        // favourites asks for the cancelled page again, so that none is skipped.
         m_getTutorialByCategoryService->cancel();
+        if (currentPage() > 1) {
+            setCurrentPage(currentPage() - 1);
+        }
         doneLoading();
         busyIndicator()->hide();
     }
     if (saveList && !m_showingFavorites) {
         m_prevTutorials = rows();
         m_prevCategory = title();
+        m_prevScrollPosition = tutorialsList()->verticalScrollPosition();
     }
     application.setLogoImageVisible(false);
     application.setFavImageVisible(false);
@@ -421,22 +426,18 @@ void SearchView::showFavorites(bool saveList)
     setTitle(FAVORITES_TITLE);
     m_showingFavorites = true;
 
-    FavoritesManager& manager = FavoritesManager::getInstance();
     QList<catalogue::OutputPtr> favoriteRows;
-    if (const auto& favorites = manager.favorites()) {
+    if (const auto& favorites = FavoritesManager::getInstance().favorites()) {
         for (const catalogue::OutputPtr& entry : *favorites) {
-            if (!entry) {
-                continue;
+            if (entry) {
+                favoriteRows << entry;
             }
-            if (const auto copy = manager.loadTutorial(entry->video_id().value_or(QString()))) {
-                if (const auto picture = FavoritesManager::thumbnailImage(*copy)) {
-                    entry->setProperty(TutorialItemRenderer::THUMBNAIL_BITMAP_DATA, *picture);
-                }
-            }
-            favoriteRows << entry;
         }
     }
     setRows(favoriteRows);
+    // Their pictures are rebuilt from the stored copies, which hold whole recordings: read
+    // away from the event loop, they reach the rows a few at a time.
+    m_favoriteThumbnails->start(favoriteRows);
     m_menuBtn->hide();
     m_backBtn->show();
     if (favoriteRows.isEmpty()) {
@@ -450,6 +451,7 @@ void SearchView::hideFavorites()
         AlertDialog::showDialog(Constants::OFFLINE_MESSAGE);
         return;
     }
+    m_favoriteThumbnails->stop();
     BrowseApplication& application = BrowseApplication::current();
     application.dispatcher().dispatchEvent(
         ScrollingEvent::SCROLLING_STARTED,
@@ -462,6 +464,8 @@ void SearchView::hideFavorites()
     setRows(m_prevTutorials.value_or(QList<catalogue::OutputPtr>()));
     m_prevTutorials.reset();
     m_showingFavorites = false;
+    // Where the user had scrolled to; a list left at its very end pages on from there.
+    tutorialsList()->setVerticalScrollPosition(std::exchange(m_prevScrollPosition, 0));
     const QString savedTitle = m_prevCategory.value_or(QString());
     if (savedTitle.isEmpty()) {
         application.setLogoImageVisible(true);
@@ -477,17 +481,16 @@ void SearchView::deleteFavoriteItem(const catalogue::OutputPtr& item)
     if (!item) {
         return;
     }
-    QList<catalogue::OutputPtr> remaining = rows();
-    for (qsizetype i = 0; i < remaining.size(); ++i) {
-        if (remaining.at(i) && remaining.at(i)->video_id() == item->video_id()) {
+    const QList<catalogue::OutputPtr> shown = rows();
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (shown.at(i) && shown.at(i)->video_id() == item->video_id()) {
             tutorials()->removeAt(static_cast<int>(i));
-            remaining.removeAt(i);
             break;
         }
     }
-    FavoritesManager& manager = FavoritesManager::getInstance();
-    manager.setFavorites(remaining);
-    manager.deleteTutorial(*item);
+    // The list without it and its dropped copy reach the store in one save, so that a crash
+    // can leave neither a favourite without its copy nor a copy of no favourite.
+    FavoritesManager::getInstance().removeFavorite(*item);
 }
 
 } // namespace browse

@@ -16,6 +16,8 @@ class TapGroup;
 
 namespace browse {
 
+class FavoriteThumbnails;
+
 // The catalogue screen, the app's first screen: the tutorials of the chosen category page by
 // page, in the sort order and with the level and creator filters Config holds. It asks for an
 // API token first when none is held (and that reply also starts the side menu's first load).
@@ -86,6 +88,7 @@ public:
     {
         return *m_getTutorialByCategoryService;
     }
+    FavoriteThumbnails& favoriteThumbnails() const { return *m_favoriteThumbnails; }
 
     // The page-failure message: "Unable to reach " and the site's domain, then the advice.
     static QString pageFaultMessage();
@@ -121,12 +124,14 @@ private:
     bool m_showingFavorites = false;
     std::optional<QList<catalogue::OutputPtr>> m_prevTutorials;
     std::optional<QString> m_prevCategory;
+    int m_prevScrollPosition = 0;
 
     platform::ui::TapGroup* m_navigationGroup;
     QWidget* m_menuBtn;
     QWidget* m_backBtn;
     catalogue::TokenRequest* m_getTokenService;
     platform::net::HttpRequest* m_getTutorialByCategoryService;
+    FavoriteThumbnails* m_favoriteThumbnails;
 };
 
 } // namespace browse

@@ -1,8 +1,11 @@
+#include "browse/FavoriteThumbnails.h"
 #include "browse/FavoritesManager.h"
+#include "browse/TutorialItemRenderer.h"
 #include "catalogue/Output.h"
 #include "platform/amf3/ClassAliases.h"
 #include "platform/amf3/Writer.h"
 #include "platform/store/PersistentStore.h"
+#include "platform/store/StoreReader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,8 +18,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QSignalSpy>
+
 #include <csignal>
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <unistd.h>
 
@@ -478,6 +484,135 @@ private slots:
         broken.close();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("119157.fav does not decode"));
         QCOMPARE(manager.loadTutorial("119157"), std::nullopt);
+    }
+
+    void thumbnailsAreReadAwayFromTheEventLoopFromWhereTheCopyIs_data()
+    {
+        QTest::addColumn<QString>("setUp");
+        QTest::addColumn<QString>("id");
+        // "memory": the copy's thumbnail is taken along; "store": the worker reads the store's
+        // row (the whole recording); "built-in": the built-in file; "none": nothing to read.
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QRgb>("colour"); // 0: no picture
+
+        QTest::newRow("small copy") << "small"
+                                    << "A"
+                                    << "memory" << QRgb(0xffff0000);
+        QTest::newRow("large copy, saved") << "large"
+                                           << "A"
+                                           << "store" << QRgb(0xff00ff00);
+        QTest::newRow("large copy, not saved yet") << "pending"
+                                                   << "A"
+                                                   << "memory" << QRgb(0xff0000ff);
+        QTest::newRow("copy without thumbnail") << "no thumbnail"
+                                                << "A"
+                                                << "memory" << QRgb(0);
+        QTest::newRow("built-in") << ""
+                                  << "119682"
+                                  << "built-in" << QRgb(0xffffffff);
+        QTest::newRow("built-in, its copy deleted") << "deleted"
+                                                    << "119682"
+                                                    << "built-in" << QRgb(0xffffffff);
+        QTest::newRow("built-in, a large copy of its own") << "large"
+                                                           << "119682"
+                                                           << "store" << QRgb(0xff00ff00);
+        QTest::newRow("no copy") << ""
+                                 << "777"
+                                 << "none" << QRgb(0);
+        QTest::newRow("an id of the app") << ""
+                                          << "favorites"
+                                          << "none" << QRgb(0);
+    }
+
+    void thumbnailsAreReadAwayFromTheEventLoopFromWhereTheCopyIs()
+    {
+        QFETCH(QString, setUp);
+        QFETCH(QString, id);
+        QFETCH(QString, from);
+        QFETCH(QRgb, colour);
+        writeAmf3(offlineFile(QStringLiteral("119682.fav")),
+                  Object{{"119682", storedCopy("built-in")}});
+        PersistentStore store(storePath());
+        FavoritesManager manager(store, appDir());
+        const OutputPtr tutorial = record(id);
+        const QByteArray large(PersistentStore::RESIDENT_BYTES * 4, 'r');
+        if (setUp == QLatin1String("small")) {
+            QVERIFY(manager.saveTutorial(*tutorial, "small", pixels(2, 2, colour)));
+        } else if (setUp == QLatin1String("large")) {
+            QVERIFY(manager.saveTutorial(*tutorial, large, pixels(2, 2, colour)));
+        } else if (setUp == QLatin1String("pending")) {
+            store.set(id, Object{{"bytes", large},
+                                 {"thumbnailBitmapData",
+                                  *FavoritesManager::thumbnailObject(pixels(2, 2, colour))}});
+        } else if (setUp == QLatin1String("no thumbnail")) {
+            store.set(id, Object{{"bytes", QByteArray("small")}});
+            QVERIFY(store.save().ok());
+        } else if (setUp == QLatin1String("deleted")) {
+            QVERIFY(manager.saveTutorial(*tutorial, large, pixels(2, 2, 0xff00ff00)));
+            QVERIFY(manager.deleteTutorial(*tutorial));
+        }
+
+        const auto source = manager.thumbnailSource(id);
+        QCOMPARE(source.has_value(), from != QLatin1String("none"));
+        if (!source) {
+            return;
+        }
+        QCOMPARE(source->heldThumbnail.has_value(), from == QLatin1String("memory"));
+        QCOMPARE(!source->storeFile.isEmpty(), from == QLatin1String("store"));
+        // Read on a thread of its own, the picture is the one the copy gives on the event loop.
+        const std::optional<QImage> picture =
+            std::async(std::launch::async, [&source] {
+                platform::store::StoreReader reader(source->storeFile);
+                return FavoritesManager::readThumbnail(*source, reader);
+            }).get();
+        const auto copy = manager.loadTutorial(id);
+        QCOMPARE(picture, copy ? FavoritesManager::thumbnailImage(*copy) : std::nullopt);
+        QCOMPARE(picture ? picture->pixel(0, 0) : QRgb(0), colour);
+    }
+
+    void favouriteRowsGetTheirPicturesAFewAtATime()
+    {
+        auto store = std::make_unique<PersistentStore>(storePath());
+        FavoritesManager::setInstance(std::make_unique<FavoritesManager>(*store, appDir()));
+        FavoritesManager& manager = FavoritesManager::getInstance();
+        const QByteArray large(PersistentStore::RESIDENT_BYTES * 4, 'r');
+        QList<OutputPtr> rows;
+        for (int i = 0; i < 20; ++i) {
+            const OutputPtr row = record(QString::number(9000 + i));
+            QVERIFY(manager.saveTutorial(*row, large, pixels(3, 2, 0xff000000 + i)));
+            rows << row;
+        }
+        // One without a copy keeps the picture it had.
+        const OutputPtr without = record(QStringLiteral("8999"));
+        without->setProperty(browse::TutorialItemRenderer::THUMBNAIL_BITMAP_DATA,
+                             pixels(1, 1, 0xff445566));
+        rows.insert(3, without);
+
+        browse::FavoriteThumbnails thumbnails;
+        QSignalSpy finished(&thumbnails, &browse::FavoriteThumbnails::finished);
+        thumbnails.start(rows);
+        // Nothing is read on the event loop: the pictures come later.
+        QVERIFY(
+            rows.first()->property(browse::TutorialItemRenderer::THUMBNAIL_BITMAP_DATA).isNull());
+        QVERIFY(finished.wait(10000));
+        for (int i = 0; i < rows.size(); ++i) {
+            const QImage picture =
+                rows.at(i)
+                    ->property(browse::TutorialItemRenderer::THUMBNAIL_BITMAP_DATA)
+                    .value<QImage>();
+            QCOMPARE(picture.pixel(0, 0),
+                     rows.at(i) == without ? QRgb(0xff445566) : QRgb(0xff000000 + i - (i > 3)));
+        }
+
+        // Stopped, the pictures still to come stay away.
+        const QList<OutputPtr> again = records({"9000", "9019"});
+        thumbnails.start(again);
+        thumbnails.stop();
+        QTest::qWait(200);
+        QVERIFY(
+            again.first()->property(browse::TutorialItemRenderer::THUMBNAIL_BITMAP_DATA).isNull());
+        QVERIFY(!thumbnails.isRunning());
+        FavoritesManager::setInstance(nullptr);
     }
 
     void deletingOneOfTwoFavoritesWithTheSameIdKeepsTheCopy()

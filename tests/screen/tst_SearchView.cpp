@@ -2,6 +2,7 @@
 #include "TestHttpServer.h"
 
 #include "browse/CategoryItemRenderer.h"
+#include "browse/FavoriteThumbnails.h"
 #include "catalogue/OutputList.h"
 #include "platform/core/EventDispatcher.h"
 #include "platform/store/PersistentStore.h"
@@ -60,6 +61,7 @@ private slots:
     void sideMenuTogglesDuringAnEffectChangeNothing();
     void aTapOnTheDisplacedScreenClosesTheMenu();
     void favouritesEnteredWhileAPageLoadsAndLeft();
+    void favouritesLeftShowTheListWhereItWasScrolled();
     void favouritesOfflineDeleteTheLastOne();
     void favouritesFromATutorialOpenedInThem();
     void startedOfflineTheFavouritesShowAndLeavingLoads();
@@ -472,11 +474,12 @@ void tst_SearchView::favouritesEnteredWhileAPageLoadsAndLeft()
     QVERIFY(!run->app->favImage()->isVisible());
     QVERIFY(!run->app->logoImage()->isVisible());
     QVERIFY(!search.isListLoading());
-    // The five built-in favourites, their thumbnails rebuilt from the stored pixels at once.
+    // The five built-in favourites, their thumbnails rebuilt from the stored pixels.
     QCOMPARE(run->rows().size(), 5);
     const auto stored = browse::FavoritesManager::getInstance().favorites().value();
     QCOMPARE(run->rows(), stored);
     auto* row = qobject_cast<browse::TutorialItemRenderer*>(run->list().rendererAt(0));
+    QTRY_VERIFY(!search.favoriteThumbnails().isRunning());
     QVERIFY(!row->thumbnail().isNull());
     const auto copy =
         browse::FavoritesManager::getInstance().loadTutorial(*stored.first()->video_id());
@@ -505,12 +508,33 @@ void tst_SearchView::favouritesEnteredWhileAPageLoadsAndLeft()
     QVERIFY(run->app->logoImage()->isVisible());
     QVERIFY(run->app->favImage()->isVisible());
     QVERIFY(search.filterBar()->isVisible());
-    // The next page is the one after the cancelled one.
-    run->scrollToEnd(run->list());
-    QVERIFY(waitForRows(*run, 15));
+    // The list is back at its very end, where it was left, so it pages on; and the page asked
+    // for is the cancelled one: none is skipped.
+    QVERIFY(run->list().isScrolledToEnd());
+    QVERIFY(waitForRows(*run, 21));
+    QCOMPARE(run->titles().mid(0, 10), page1);
     QCOMPARE(
         apiCalls(m_server->requestLog(), "drawings.getTutorialsByCategory").last().value("page"),
-        QJsonValue("3"));
+        QJsonValue("2"));
+}
+
+void tst_SearchView::favouritesLeftShowTheListWhereItWasScrolled()
+{
+    auto run = start();
+    QVERIFY(waitForRows(*run, 11));
+    run->list().setVerticalScrollPosition(150);
+    QTest::qWait(50);
+    m_server->clearLog();
+    run->tap(run->app->favImage());
+    QVERIFY(run->search().isShowingFavorites());
+    QCOMPARE(run->list().verticalScrollPosition(), 0);
+    run->tap(run->search().navigationGroup());
+    QVERIFY(!run->search().isShowingFavorites());
+    QCOMPARE(run->rows().size(), 11);
+    QCOMPARE(run->list().verticalScrollPosition(), 150);
+    // Short of the end, nothing more is asked for.
+    QTest::qWait(100);
+    QCOMPARE(apiCalls(m_server->requestLog(), "drawings.getTutorialsByCategory").size(), 0);
 }
 
 void tst_SearchView::favouritesOfflineDeleteTheLastOne()
@@ -536,7 +560,12 @@ void tst_SearchView::favouritesOfflineDeleteTheLastOne()
     QVERIFY(row->actBar()->isVisible());
     QCoreApplication::processEvents();
     row->wipeEffect()->end();
+    QList<qsizetype> rowsWritten;
+    run->state.store->setRowWrittenHook([&](qsizetype written) { rowsWritten << written; });
     run->tap(row->removeButton());
+    run->state.store->setRowWrittenHook({});
+    // The list without it and its dropped copy in one save: a crash cannot part them.
+    QCOMPARE(rowsWritten, QList<qsizetype>({1, 2}));
     QVERIFY(run->rows().isEmpty());
     QVERIFY(manager.favorites()->isEmpty());
     QVERIFY(run->state.alertMessage().isEmpty());

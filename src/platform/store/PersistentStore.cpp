@@ -245,6 +245,12 @@ Result<amf3::Value> PersistentStore::read(const QString& key) const
     return readRow(key);
 }
 
+bool PersistentStore::isHeld(const QString& key) const
+{
+    ensureLoaded();
+    return m_values.contains(key);
+}
+
 Result<amf3::Value> PersistentStore::readRow(const QString& key) const
 {
     if (!m_writable)

@@ -69,6 +69,9 @@ public:
     amf3::Value get(const QString& key) const;
     // The value under key (undefined when absent), or why it cannot be read.
     core::Result<amf3::Value> read(const QString& key) const;
+    // True when the value under key is kept in memory (a small value, or one not saved yet), so
+    // that get() reads nothing from disk; a StoreReader would not see an unsaved one.
+    bool isHeld(const QString& key) const;
     QStringList keys() const;
     void set(const QString& key, const amf3::Value& value);
     void remove(const QString& key);
