@@ -127,6 +127,10 @@ void SearchByTermView::searchTutorialResult(const QString& text)
 void SearchByTermView::searchTutorialFault()
 {
     busyIndicator()->hide();
+    // A further page that did not come is asked for again next time: none is skipped.
+    if (isListLoading()) {
+        setCurrentPage(currentPage() - 1);
+    }
     doneLoading();
 }
 

@@ -294,6 +294,10 @@ void SearchView::getTutorialByCategoryResult(const QString& text)
 void SearchView::getTutorialByCategoryFault()
 {
     busyIndicator()->hide();
+    // The page that did not come is the one the next request asks for: none is skipped.
+    if (currentPage() > 1) {
+        setCurrentPage(currentPage() - 1);
+    }
     doneLoading();
     OfflineDialog::showDialog([this] { showFavorites(); }, pageFaultMessage());
 }

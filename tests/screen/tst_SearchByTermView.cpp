@@ -31,6 +31,7 @@ private slots:
     void theSortBarSearchesTheFieldsText();
     void aRowOpensTheTutorialAndBackReturnsToTheCatalogue();
     void offlineATapLeadsToTheFavourites();
+    void aFurtherPageThatFailedIsAskedForAgain();
 
 private:
     SearchByTermView* search(const QString& text);
@@ -243,6 +244,31 @@ void tst_SearchByTermView::offlineATapLeadsToTheFavourites()
     QCOMPARE(m_run->search().title(), QString("Favorites"));
     // The five built-in favourites.
     QCOMPARE(m_run->rows().size(), 5);
+}
+
+void tst_SearchByTermView::aFurtherPageThatFailedIsAskedForAgain()
+{
+    SearchByTermView* view = search("Zebra");
+    QVERIFY(waitForResults(view, 7));
+    const auto siteAt = [](const QString& url) {
+        shell::DeploymentSettings settings;
+        settings.SITE_URL = url;
+        settings.API_KEY = apiKey();
+        shell::Config::setDeployment(settings);
+    };
+    siteAt(QStringLiteral("http://127.0.0.1:1"));
+    m_run->scrollToEnd(*view->tutorialsList());
+    QVERIFY(QTest::qWaitFor([&] { return !view->isListLoading(); }, 10000));
+    QCOMPARE(view->rows().size(), 6);
+    // The site answers again: the page asked for is the one that failed, not the one after.
+    siteAt(m_server->origin());
+    m_server->clearLog();
+    m_run->scrollToEnd(*view->tutorialsList());
+    QVERIFY(QTest::qWaitFor(
+        [&] { return !apiCalls(m_server->requestLog(), "drawings.searchTutorials").isEmpty(); },
+        10000));
+    QCOMPARE(apiCalls(m_server->requestLog(), "drawings.searchTutorials").first().value("page"),
+             QJsonValue("2"));
 }
 
 QTEST_MAIN(tst_SearchByTermView)

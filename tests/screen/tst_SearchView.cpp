@@ -70,6 +70,7 @@ private slots:
     void misbehavingServers_data();
     void misbehavingServers();
     void aServerStoppedMidRun();
+    void aFurtherPageThatFailedIsAskedForAgain();
     void aTokenReplyThatIsNoJsonIsReported();
     void theSampleCatalogueBrowses();
 
@@ -746,6 +747,31 @@ void tst_SearchView::aServerStoppedMidRun()
     QVERIFY(QTest::qWaitFor([&] { return again.search().isShowingFavorites(); }, 10000));
     QCOMPARE(again.rows().size(), 5);
     QVERIFY(!again.search().busyIndicator()->isVisible());
+}
+
+void tst_SearchView::aFurtherPageThatFailedIsAskedForAgain()
+{
+    auto run = start();
+    QVERIFY(waitForRows(*run, 11));
+    const auto siteAt = [](const QString& url) {
+        shell::DeploymentSettings settings;
+        settings.SITE_URL = url;
+        settings.API_KEY = apiKey();
+        shell::Config::setDeployment(settings);
+    };
+    siteAt(QStringLiteral("http://127.0.0.1:1"));
+    run->scrollToEnd(run->list());
+    QVERIFY(QTest::qWaitFor([&] { return browse::OfflineDialog::dialog() != nullptr; }, 10000));
+    browse::OfflineDialog::dialog()->button1_clickHandler();
+    QCOMPARE(run->rows().size(), 10);
+    // The site answers again: the next page asked for is the one that failed.
+    siteAt(m_server->origin());
+    m_server->clearLog();
+    run->scrollToEnd(run->list());
+    QVERIFY(waitForRows(*run, 21));
+    QCOMPARE(
+        apiCalls(m_server->requestLog(), "drawings.getTutorialsByCategory").first().value("page"),
+        QJsonValue("2"));
 }
 
 void tst_SearchView::aTokenReplyThatIsNoJsonIsReported()
