@@ -22,6 +22,7 @@
 #include "platform/device/LocalNotifications.h"
 #include "platform/device/NetworkStatus.h"
 #include "platform/device/Runtime.h"
+#include "platform/net/ContentCache.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/store/PersistentStore.h"
 #include "platform/ui/MoveEffect.h"
@@ -63,7 +64,8 @@ const QString kTypeDrawAllClass = QStringLiteral("drawing::TypeDrawAll");
 } // namespace
 
 Kyv_TutorialMobile::Kyv_TutorialMobile(QWidget* parent)
-    : QWidget(parent), m_mainNav(new platform::ui::ViewNavigator(this)),
+    : QWidget(parent), m_contentCache(&platform::net::ContentCache::instance()),
+      m_mainNav(new platform::ui::ViewNavigator(this)),
       m_sideNav(new platform::ui::ViewNavigator(this)), m_logoImage(new QLabel(APP_NAME, this)),
       m_favImage(new QPushButton(this)), m_shareImage(new QPushButton(this)),
       m_debugButton(new QPushButton(QStringLiteral("Debug"), this)),

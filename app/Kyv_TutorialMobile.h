@@ -38,8 +38,9 @@ namespace platform::core {
 class EventDispatcher;
 }
 namespace platform::net {
+class ContentCache;
 class HttpRequest;
-}
+} // namespace platform::net
 namespace platform::ui {
 class MoveEffect;
 class View;
@@ -162,6 +163,8 @@ public:
     {
         return *m_getTutorialDetailsService;
     }
+    // The cache of decoded images that every image the layouts load goes through.
+    platform::net::ContentCache& contentCache() const { return *m_contentCache; }
 
     // iOS 7 or later, by the runtime's platform string and OS name.
     static bool isIOS7OrLater();
@@ -185,6 +188,7 @@ private:
     void layoutChildren();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    platform::net::ContentCache* m_contentCache;
     platform::ui::ViewNavigator* m_mainNav;
     platform::ui::ViewNavigator* m_sideNav;
     browse::SearchView* m_searchView = nullptr;

@@ -8,8 +8,10 @@
 #include "browse/ScrollingEvent.h"
 #include "browse/SearchByTermView.h"
 #include "browse/TutorialViewData.h"
+#include "catalogue/CallResponder.h"
 #include "catalogue/CatalogueApi.h"
 #include "catalogue/Output.h"
+#include "catalogue/Quillomere.h"
 #include "catalogue/TokenRequest.h"
 #include "platform/core/EventDispatcher.h"
 #include "platform/device/Analytics.h"
@@ -55,7 +57,9 @@ SearchView::SearchView(QWidget* parent)
       m_backBtn(makeNavigationIcon(BrowseLook::Icon::Back)),
       m_getTokenService(new catalogue::TokenRequest(Config::getInstance(), this)),
       m_getTutorialByCategoryService(new platform::net::HttpRequest(this)),
-      m_favoriteThumbnails(new FavoriteThumbnails(this))
+      m_favoriteThumbnails(new FavoriteThumbnails(this)),
+      m_quilloMere(new catalogue::Quillomere(this)),
+      m_getTokenResult(new catalogue::CallResponder(this))
 {
     setObjectName(QStringLiteral("SearchView"));
     setTitle(QString());

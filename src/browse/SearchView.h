@@ -5,8 +5,10 @@
 #include <optional>
 
 namespace catalogue {
+class CallResponder;
+class Quillomere;
 class TokenRequest;
-}
+} // namespace catalogue
 namespace platform::net {
 class HttpRequest;
 }
@@ -89,6 +91,10 @@ public:
         return *m_getTutorialByCategoryService;
     }
     FavoriteThumbnails& favoriteThumbnails() const { return *m_favoriteThumbnails; }
+    // The screen's own service client and a responder for a token call through it; the screen
+    // asks its token with getTokenService, so neither is used.
+    catalogue::Quillomere& quilloMere() const { return *m_quilloMere; }
+    catalogue::CallResponder& getTokenResult() const { return *m_getTokenResult; }
 
     // The page-failure message: "Unable to reach " and the site's domain, then the advice.
     static QString pageFaultMessage();
@@ -132,6 +138,8 @@ private:
     catalogue::TokenRequest* m_getTokenService;
     platform::net::HttpRequest* m_getTutorialByCategoryService;
     FavoriteThumbnails* m_favoriteThumbnails;
+    catalogue::Quillomere* m_quilloMere;
+    catalogue::CallResponder* m_getTokenResult;
 };
 
 } // namespace browse

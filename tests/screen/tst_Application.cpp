@@ -9,6 +9,11 @@
 #include "platform/core/UncaughtError.h"
 #include "platform/device/ExtensionRegistry.h"
 #include "platform/device/LocalNotifications.h"
+#include "browse/SearchView.h"
+#include "browse/SideMenuView.h"
+#include "catalogue/CallResponder.h"
+#include "catalogue/Quillomere.h"
+#include "platform/net/ContentCache.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/ui/ViewNavigator.h"
 
@@ -363,6 +368,14 @@ void tst_Application::membersNothingCalls()
         app.localNotifications_cleanup();
         QVERIFY(notifications.pending().isEmpty());
     }
+
+    // The image cache the layouts load through, and the catalogue screen's own service client
+    // and token responder, which it keeps beside the request it uses.
+    QCOMPARE(&app.contentCache(), &platform::net::ContentCache::instance());
+    QCOMPARE(app.searchView()->quilloMere().parent(), app.searchView());
+    QVERIFY(&app.searchView()->quilloMere() != &app.sideMenuView()->quilloMere());
+    QCOMPARE(app.searchView()->quilloMere().rootURL(), QStringLiteral("http://127.0.0.1:9/"));
+    QCOMPARE(app.searchView()->getTokenResult().parent(), app.searchView());
 }
 
 QTEST_MAIN(tst_Application)
