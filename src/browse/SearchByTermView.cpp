@@ -117,6 +117,10 @@ void SearchByTermView::searchTutorialResult(const QString& text)
     }
     enterSearchResults();
     showFilterBar();
+    if (n > PLACEHOLDER_THRESHOLD) {
+        // Laid out below the filter bar first, so that the view's height is the one shown.
+        loadNextPageWhenTheRowsDoNotFill();
+    }
     if (tutorials()->count() == 0) {
         noResultsLabel()->show();
     }

@@ -288,6 +288,7 @@ void SearchView::getTutorialByCategoryResult(const QString& text)
             loadNextPage();
         } else {
             addLoadingItem();
+            loadNextPageWhenTheRowsDoNotFill();
         }
     } else {
         setNoMoreResults(true);

@@ -245,6 +245,15 @@ void TutorialListScreen::propertyChangeHandler(int verticalScrollPosition)
     }
 }
 
+void TutorialListScreen::loadNextPageWhenTheRowsDoNotFill()
+{
+    const int viewHeight = m_tutorialsList->viewportHeight();
+    if (m_listening && !m_adjustingRows && viewHeight > 0 &&
+        m_tutorialsList->contentHeight() <= viewHeight) {
+        loadNextPage();
+    }
+}
+
 void TutorialListScreen::enterSearchResults()
 {
     if (!m_filterBar) {

@@ -101,6 +101,9 @@ protected:
     void initInfiniteList();
     void removeInfiniteList();
     void propertyChangeHandler(int verticalScrollPosition);
+    // A list whose rows do not fill its view stands at its very end, where no scroll can take
+    // it: with its loading row showing, the next page is asked for at once.
+    void loadNextPageWhenTheRowsDoNotFill();
     // Enters "searchResults", creating the filter bar on the first entry.
     void enterSearchResults();
     // sortBy of Config from the selected button; false when none is selected.

@@ -32,6 +32,7 @@ private slots:
     void aRowOpensTheTutorialAndBackReturnsToTheCatalogue();
     void offlineATapLeadsToTheFavourites();
     void aFurtherPageThatFailedIsAskedForAgain();
+    void resultsThatDoNotFillTheViewPageOnAtOnce();
 
 private:
     SearchByTermView* search(const QString& text);
@@ -269,6 +270,22 @@ void tst_SearchByTermView::aFurtherPageThatFailedIsAskedForAgain()
         10000));
     QCOMPARE(apiCalls(m_server->requestLog(), "drawings.searchTutorials").first().value("page"),
              QJsonValue("2"));
+}
+
+void tst_SearchByTermView::resultsThatDoNotFillTheViewPageOnAtOnce()
+{
+    // Six rows and the loading row, on a screen tall enough to show them all with room below:
+    // no scroll can reach an end, so page 2 is asked for at once and its empty reply ends the
+    // results.
+    m_run->app->resize(960, 1000);
+    SearchByTermView* view = search("Zebra");
+    QVERIFY(view);
+    QVERIFY(QTest::qWaitFor([&] { return view->noMoreResults(); }, 10000));
+    QCOMPARE(titles(view).size(), 6);
+    QVERIFY(!titles(view).contains("<loading>"));
+    const auto calls = apiCalls(m_server->requestLog(), "drawings.searchTutorials");
+    QCOMPARE(calls.size(), 2);
+    QCOMPARE(calls.last().value("page").toString(), QString("2"));
 }
 
 QTEST_MAIN(tst_SearchByTermView)

@@ -52,6 +52,7 @@ private slots:
     void coldStartAsksATokenThenPageOneThenTheCategories();
     void pagesFollowTheWindowHeight_data();
     void pagesFollowTheWindowHeight();
+    void aListThatDoesNotFillItsViewPagesOnAtOnce();
     void aOneItemPageEndsTheList();
     void offlineAFurtherPageChangesNothingButASortTapEmptiesTheList();
     void categorySortAndLevelSendExactlyTheirParameters();
@@ -219,6 +220,22 @@ void tst_SearchView::pagesFollowTheWindowHeight()
     run->scrollToEnd(run->list());
     QTest::qWait(100);
     QCOMPARE(apiCalls(m_server->requestLog(), "drawings.getTutorialsByCategory").size(), 4);
+}
+
+void tst_SearchView::aListThatDoesNotFillItsViewPagesOnAtOnce()
+{
+    auto run = start();
+    QVERIFY(waitForRows(*run, 11));
+    m_server->clearLog();
+    // Three rows and the loading row stand far above the view's bottom: no scroll can reach
+    // an end, so the next page is asked for at once, and its empty reply ends the list.
+    run->search().getTutorialsByCategory(QStringLiteral("17"));
+    QVERIFY(QTest::qWaitFor([&] { return run->search().noMoreResults(); }, 10000));
+    QCOMPARE(run->titles(), QStringList({"Heart 1", "Heart 2", "Heart 3"}));
+    const auto pages = apiCalls(m_server->requestLog(), "drawings.getTutorialsByCategory");
+    QCOMPARE(pages.size(), 2);
+    QCOMPARE(pages.last().value("page").toString(), QString("2"));
+    QCOMPARE(pages.last().value("cat_id").toString(), QString("17"));
 }
 
 void tst_SearchView::aOneItemPageEndsTheList()
@@ -627,11 +644,11 @@ void tst_SearchView::aCategoryNamedFavoritesIsJustACategory()
     run->app->showSideMenu()->end();
     run->tapRow(*run->menu().categoriesList(), 3);
     run->app->hideSideMenu()->end();
-    QVERIFY(waitForRows(*run, 4));
+    QVERIFY(QTest::qWaitFor([&] { return run->search().noMoreResults(); }, 10000));
     QCOMPARE(run->search().title(), QString("Favorites"));
     QVERIFY(!run->search().isShowingFavorites());
     QVERIFY(run->search().menuBtn()->isVisibleTo(run->search().navigationGroup()));
-    QCOMPARE(run->titles(), QStringList({"Heart 1", "Heart 2", "Heart 3", "<loading>"}));
+    QCOMPARE(run->titles(), QStringList({"Heart 1", "Heart 2", "Heart 3"}));
     // Its rows cannot be swiped open.
     run->swipeRow(run->list(), 0, -1);
     auto* row = qobject_cast<browse::TutorialItemRenderer*>(run->list().rendererAt(0));

@@ -125,17 +125,19 @@ private slots:
         tapIn(*run, dialog, "done");
         QVERIFY(!dialog->isVisible());
 
-        // Four tutorials and, as a page of more than one may be followed, the loading row.
-        QVERIFY(waitForRows(*run, run->search(), 5));
+        // Four tutorials: with the loading row they do not fill the view, so page 2 is asked
+        // for at once, and its empty reply ends the list.
+        QVERIFY(QTest::qWaitFor([&] { return run->search().noMoreResults(); }, 10000));
         const QList<QJsonObject> pages =
             apiCalls(m_server->requestLog(), "drawings.getTutorialsByCategory");
-        QCOMPARE(pages.size(), 1);
+        QCOMPARE(pages.size(), 2);
         QCOMPARE(pages.first(), (QJsonObject{{"method", "drawings.getTutorialsByCategory"},
                                              {"token", "***"},
                                              {"page", "1"},
                                              {"most_viewed", "1"},
                                              {"level", "Advanced"}}));
-        QCOMPARE(run->titles(), (QStringList{"Cat 12", "Cat 9", "Cat 6", "Cat 3", "<loading>"}));
+        QCOMPARE(pages.last().value("page").toString(), QString("2"));
+        QCOMPARE(run->titles(), (QStringList{"Cat 12", "Cat 9", "Cat 6", "Cat 3"}));
         QCOMPARE(run->search().sortButtonBar()->selectedIndex(), 1);
     }
 
