@@ -97,7 +97,7 @@ TutorialListScreen::TutorialListScreen(QWidget* parent)
     m_searchTextField->setClearButtonEnabled(true);
     BrowseLook::styleSearchField(m_searchTextField);
     auto* searchLayout = new QHBoxLayout(m_searchBar);
-    searchLayout->setContentsMargins(10, 8, 10, 8);
+    searchLayout->setContentsMargins(10, 4, 10, 3);
     searchLayout->addWidget(m_searchTextField);
     m_searchBar->hide();
     m_searchTextField->installEventFilter(this);

@@ -39,7 +39,8 @@ public:
     static inline const QString STATE_INITIAL = QStringLiteral("initial");
     static inline const QString STATE_SEARCH_RESULTS = QStringLiteral("searchResults");
     static constexpr int LIST_TOP_WITH_FILTER_BAR = 45;
-    static constexpr int SEARCH_BAR_HEIGHT = 52;
+    // Open, the search bar lies over the filter bar: as high, so that no row goes under it.
+    static constexpr int SEARCH_BAR_HEIGHT = LIST_TOP_WITH_FILTER_BAR;
     // The sort bar's items, in this order.
     static const QStringList& buttons();
     static inline const QString NO_RESULTS_TEXT = QStringLiteral("No tutorials found.");

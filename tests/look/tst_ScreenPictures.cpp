@@ -518,6 +518,13 @@ void tst_ScreenPictures::catalogue()
     QVERIFY(search->searchBar()->isVisible());
     search->searchTextField()->setText(QStringLiteral("cat"));
     look(QStringLiteral("catalogue-search"));
+    // It takes the filter bar's place and covers nothing of the first row.
+    const QRect bar = screenlook::rectIn(search->searchBar(), m_app.get());
+    const QRect list = screenlook::rectIn(search->tutorialsList(), m_app.get());
+    QVERIFY2(bar.bottom() < list.top(), qPrintable(QStringLiteral("the search bar ends at %1, the "
+                                                                  "list starts at %2")
+                                                       .arg(bar.bottom())
+                                                       .arg(list.top())));
 }
 
 // A title longer than its room is cut short with an ellipsis, in a row and on the bar.
