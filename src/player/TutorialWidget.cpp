@@ -361,9 +361,9 @@ void TutorialWidget::layoutControls()
     // under it Back, Play or Pause and Forward, centred.
     const int trackLeft = TRACK_MARGIN;
     const int trackWidth = std::max(1, w - 2 * TRACK_MARGIN);
-    m_dragScroll->setGeometry(trackLeft - MARKER_ROOM, 6, trackWidth + 2 * MARKER_ROOM,
+    m_dragScroll->setGeometry(trackLeft - MARKER_ROOM, 0, trackWidth + 2 * MARKER_ROOM,
                               SLIDER_HEIGHT);
-    const int buttonsY = 6 + SLIDER_HEIGHT + 2;
+    const int buttonsY = SLIDER_HEIGHT;
     const int centre = w / 2;
     m_btnPlay->move(centre - MAIN_BUTTON / 2, buttonsY);
     m_btnPause->move(centre - MAIN_BUTTON / 2, buttonsY);

@@ -56,12 +56,13 @@ public:
     const QList<SegDel*>& segDels() const { return m_segDels; }
     QWidget* baseLoaderingPanel() const { return m_baseLoaderingPanel; }
 
-    static constexpr int BAR_HEIGHT = 92;
+    static constexpr int BAR_HEIGHT = 98;
     static constexpr int LIST_WIDTH = 60;
     // The seek slider leaves this much at either side (the step markers span the width
     // less 140).
     static constexpr int TRACK_MARGIN = 70;
-    static constexpr int SLIDER_HEIGHT = 30;
+    // A finger high: the slider is dragged and tapped along its whole track.
+    static constexpr int SLIDER_HEIGHT = 44;
     // The slider reaches this far past either end of its track, where the step markers of the
     // first and the last step overhang it.
     static constexpr int MARKER_ROOM = 6;

@@ -112,6 +112,13 @@ inline QStringList smallHitAreas(QWidget* root)
 {
     QStringList problems;
     for (QWidget* control : shownControls(root)) {
+        // A slider is dragged and tapped along its track: a finger high.
+        if (qobject_cast<platform::ui::Slider*>(control) && control->height() < MIN_HIT) {
+            problems << QStringLiteral("%1 is %2 high, less than a finger")
+                            .arg(nameOf(control))
+                            .arg(control->height());
+            continue;
+        }
         if (!qobject_cast<QAbstractButton*>(control)) {
             continue;
         }
