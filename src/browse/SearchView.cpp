@@ -28,6 +28,8 @@
 #include "shell/Constants.h"
 #include "shell/Events.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QUrl>
@@ -39,6 +41,19 @@ using shell::Config;
 using shell::Constants;
 
 namespace {
+
+// An error reply whose error_id names the token ("api.invalid_token"): the site no longer takes
+// the token sent.
+bool refusesToken(const QString& replyText)
+{
+    const QJsonObject output = QJsonDocument::fromJson(replyText.toUtf8())
+                                   .object()
+                                   .value(QStringLiteral("output"))
+                                   .toObject();
+    return output.value(QStringLiteral("error_id"))
+        .toString()
+        .contains(QStringLiteral("token"), Qt::CaseInsensitive);
+}
 
 QLabel* makeNavigationIcon(BrowseLook::Icon icon)
 {
@@ -278,8 +293,10 @@ void SearchView::getTutorialByCategoryResult(const QString& text)
     ensureTutorials();
     const auto items = outputOf(text);
     if (!items) {
+        renewARefusedToken(text);
         return;
     }
+    m_tokenRenewed = false;
     const qsizetype before = tutorials()->count();
     appendItems(*items);
     const qsizetype appended = tutorials()->count() - before;
@@ -294,6 +311,25 @@ void SearchView::getTutorialByCategoryResult(const QString& text)
         setNoMoreResults(true);
     }
     BrowseApplication::current().apptentiveShowRating();
+}
+
+void SearchView::renewARefusedToken(const QString& replyText)
+{
+    // Without a new token no list would load again in this run: a token is asked for only
+    // while none is held. One new token, until the site takes one, so that a site that refuses
+    // every token is not asked for ever; while it is on its way, nothing more is asked.
+    if (!refusesToken(replyText) || m_tokenRenewed || m_getTokenService->hasWaitingContinuation()) {
+        return;
+    }
+    Config::getInstance().setApiToken(std::nullopt);
+    getToken([this] {
+        m_tokenRenewed = true;
+        // The list's page again, in place of any request that went out with the old token.
+        dropPendingRequests();
+        sendPageRequest(m_currentCatId, false);
+        // The side menu's categories were refused the same token.
+        BrowseApplication::current().initSideMenuView();
+    });
 }
 
 void SearchView::getTutorialByCategoryFault()
@@ -421,8 +457,10 @@ void SearchView::showFavorites(bool saveList)
             setCurrentPage(currentPage() - 1);
         }
         doneLoading();
-        busyIndicator()->hide();
     }
+    // The favourites need no spinner, and a token request still on its way asks for no page
+    // while they show: nothing else would take its busy indicator away.
+    busyIndicator()->hide();
     if (saveList && !m_showingFavorites) {
         m_prevTutorials = rows();
         m_prevCategory = title();

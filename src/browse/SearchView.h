@@ -35,7 +35,8 @@ class FavoriteThumbnails;
 // is an explicit flag: a category whose name is "Favorites" is just a category.
 //
 // A page reply of a list that has since been started afresh (another category, sort or
-// filter) is dropped.
+// filter) is dropped. A page refused because the site no longer takes the token held (it
+// expired, or the site was restarted) is asked for again once with a new token.
 class SearchView final : public TutorialListScreen {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SearchView)
@@ -120,6 +121,7 @@ private:
     void startListAfresh();
     void getTutorialByCategoryResult(const QString& text);
     void getTutorialByCategoryFault();
+    void renewARefusedToken(const QString& replyText);
     bool online() const;
 
     catalogue::OutputPtr m_selectedCategory;
@@ -131,6 +133,8 @@ private:
     std::optional<QList<catalogue::OutputPtr>> m_prevTutorials;
     std::optional<QString> m_prevCategory;
     int m_prevScrollPosition = 0;
+    // A token got because the site refused the one held, and not yet taken by the site.
+    bool m_tokenRenewed = false;
 
     platform::ui::TapGroup* m_navigationGroup;
     QWidget* m_menuBtn;

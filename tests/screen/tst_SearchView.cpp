@@ -73,6 +73,9 @@ private slots:
     void aServerStoppedMidRun();
     void aFurtherPageThatFailedIsAskedForAgain();
     void aTokenReplyThatIsNoJsonIsReported();
+    void aTokenTheSiteNoLongerTakesIsRenewed();
+    void aSiteThatRefusesEveryTokenIsAskedForOneMoreOnly();
+    void theFavouritesShowNoSpinnerOfATokenOnItsWay();
     void theSampleCatalogueBrowses();
 
 private:
@@ -819,6 +822,76 @@ void tst_SearchView::aTokenReplyThatIsNoJsonIsReported()
     // Leaving them tries again.
     run.tap(run.search().navigationGroup());
     QVERIFY(QTest::qWaitFor([&] { return server.count("/token.php") == 2; }, 5000));
+}
+
+void tst_SearchView::aTokenTheSiteNoLongerTakesIsRenewed()
+{
+    // A token of an earlier run of the site, which it no longer takes (as after the site was
+    // restarted): the catalogue would stay empty for the rest of the run.
+    m_server->clearLog();
+    BrowseApp run(m_server->origin());
+    shell::Config::getInstance().setApiToken(QStringLiteral("0123456789abcdef0123456789abcdef"));
+    run.complete();
+    QVERIFY(waitForRows(run, 11));
+    QCOMPARE(run.titles().first(), QString("Cat 1"));
+    QVERIFY(!run.search().busyIndicator()->isVisible());
+    // The side menu, refused nothing yet, loads with the new token too.
+    QVERIFY(QTest::qWaitFor([&] { return run.menu().categories() != nullptr; }, 10000));
+    QStringList calls = catalogueCalls(m_server->requestLog());
+    QCOMPARE(calls.mid(0, 2), QStringList({"drawings.getTutorialsByCategory", "/token.php"}));
+    QCOMPARE(calls.count("drawings.getTutorialsByCategory"), 2);
+    QCOMPARE(calls.count("/token.php"), 1);
+    const auto pages = apiCalls(m_server->requestLog(), "drawings.getTutorialsByCategory");
+    QCOMPARE(pages.last().value("page"), QJsonValue("1"));
+}
+
+void tst_SearchView::aSiteThatRefusesEveryTokenIsAskedForOneMoreOnly()
+{
+    using testsupport::CannedReply;
+    testsupport::TestHttpServer server;
+    int issued = 0;
+    server.route("/token.php", [&](const testsupport::ReceivedRequest&) {
+        return CannedReply::text(QStringLiteral(R"({"token":"t%1"})").arg(++issued));
+    });
+    server.route("/api.php", CannedReply::text(R"({"output":{"error_id":"api.invalid_token",)"
+                                               R"("error_message":"Invalid token"}})"));
+    BrowseApp run(server.root());
+    run.complete();
+    QVERIFY(QTest::qWaitFor([&] { return server.count("/token.php") == 2; }, 5000));
+    QTest::qWait(300);
+    QCOMPARE(server.count("/token.php"), 2);
+    QVERIFY(run.rows().isEmpty());
+    QVERIFY(!run.search().isListLoading());
+    QVERIFY(!run.search().busyIndicator()->isVisible());
+    // Another error leaves the token alone.
+    server.route("/api.php", CannedReply::text(R"({"output":{"error_id":"api.unknown_method",)"
+                                               R"("error_message":"x"}})"));
+    run.tap(run.list().viewport());
+    QVERIFY(QTest::qWaitFor([&] { return server.count("/api.php") >= 5; }, 5000));
+    QTest::qWait(300);
+    QCOMPARE(server.count("/token.php"), 2);
+}
+
+void tst_SearchView::theFavouritesShowNoSpinnerOfATokenOnItsWay()
+{
+    using testsupport::CannedReply;
+    testsupport::TestHttpServer server;
+    server.route("/token.php", CannedReply::text(R"({"token":"t1"})").delayed(400));
+    server.route("/api.php", CannedReply::text(R"({"output":[]})"));
+    BrowseApp run(server.root());
+    run.complete();
+    QVERIFY(run.search().busyIndicator()->isVisible());
+    run.tap(run.app->favImage());
+    QVERIFY(run.search().isShowingFavorites());
+    QVERIFY(!run.search().busyIndicator()->isVisible());
+    // The token arrives: no page while the favourites show, and no spinner over them.
+    QVERIFY(QTest::qWaitFor([&] { return server.count("/token.php") == 1; }, 5000));
+    QTest::qWait(600);
+    QVERIFY(!run.search().busyIndicator()->isVisible());
+    for (const testsupport::ReceivedRequest& request : server.requests()) {
+        QVERIFY(request.queryValue("method") != "drawings.getTutorialsByCategory");
+    }
+    QCOMPARE(run.rows().size(), 5);
 }
 
 void tst_SearchView::theSampleCatalogueBrowses()
