@@ -1,4 +1,5 @@
-// Writes the four first-run hint pictures into the given folder (the source tree's root).
+// Writes the four first-run hint pictures, and their twins for dense screens, into the given
+// folder (the source tree's root).
 #include "player/FingerHintPictures.h"
 
 #include <QDir>
@@ -13,11 +14,14 @@ int main(int argc, char** argv)
     const QString root = arguments.size() > 1 ? arguments.at(1) : QDir::currentPath();
     QTextStream err(stderr);
     for (const QString& path : player::FingerHintPictures::paths()) {
-        const QString file = QDir(root).filePath(path);
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        if (!player::FingerHintPictures::draw(path).save(file, "PNG")) {
-            err << "cannot write " << file << "\n";
-            return 1;
+        for (int density : {1, 2}) {
+            const QString file =
+                QDir(root).filePath(player::FingerHintPictures::fileAt(path, density));
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            if (!player::FingerHintPictures::draw(path, density).save(file, "PNG")) {
+                err << "cannot write " << file << "\n";
+                return 1;
+            }
         }
     }
     return 0;

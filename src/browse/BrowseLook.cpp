@@ -7,6 +7,7 @@
 #include "shell/CustomActionButtonSkin.h"
 #include "shell/SkinPictures.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -46,16 +47,18 @@ QFont BrowseLook::font(int pixelSize, bool bold)
 
 QPixmap BrowseLook::icon(Icon which, int size, const QColor& colour)
 {
+    const int pixels = int(size * ICON_DENSITY);
     if (const QString name = pictureOf(which, colour); !name.isEmpty()) {
-        const int side = shell::SkinPictures::size(name).width();
-        QImage picture = shell::SkinPictures::draw(name, side > 0 && size > side ? 2 : 1);
+        QImage picture = shell::SkinPictures::draw(name, int(ICON_DENSITY));
         picture.setDevicePixelRatio(1);
-        if (picture.width() != size) {
-            picture = picture.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (picture.width() != pixels) {
+            picture = picture.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         }
+        picture.setDevicePixelRatio(ICON_DENSITY);
         return QPixmap::fromImage(picture);
     }
-    QPixmap pixmap(size, size);
+    QPixmap pixmap(pixels, pixels);
+    pixmap.setDevicePixelRatio(ICON_DENSITY);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -104,6 +107,17 @@ QPixmap BrowseLook::icon(Icon which, int size, const QColor& colour)
         p.drawPolyline(QPolygonF{QPointF(s * 0.4, s * 0.28), QPointF(s * 0.62, s * 0.5),
                                  QPointF(s * 0.4, s * 0.72)});
         break;
+    case Icon::Clear:
+        // A white cross on a disc of the colour.
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(QRectF(s * 0.06, s * 0.06, s * 0.88, s * 0.88));
+        pen.setColor(Qt::white);
+        pen.setWidthF(s / 9);
+        p.setPen(pen);
+        p.drawLine(QPointF(s * 0.34, s * 0.34), QPointF(s * 0.66, s * 0.66));
+        p.drawLine(QPointF(s * 0.34, s * 0.66), QPointF(s * 0.66, s * 0.34));
+        break;
     }
     return pixmap;
 }
@@ -120,7 +134,7 @@ QPushButton* BrowseLook::makeIconButton(Icon which, const QColor& colour, QWidge
         plain->setDrawsStandardFill(false);
         button->setSkin(std::move(plain));
     }
-    button->setIcon(QIcon(icon(which, 2 * 28, colour)));
+    button->setIcon(QIcon(icon(which, 28, colour)));
     button->setIconSize(QSize(28, 28));
     button->setFixedSize(HIT_SIZE, HIT_SIZE);
     if (pressFeedback) {
@@ -162,6 +176,10 @@ void BrowseLook::styleSearchField(QWidget* field)
                                         " padding: 4px 12px; min-height: 26px; }"
                                         " QLineEdit:focus { border-color: %3; }")
                              .arg(TEXT.name(), LINE.name(), ACCENT.name()));
+    // The clear button in the app's look, with the pixels of a dense screen.
+    if (auto* clear = field->findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction"))) {
+        clear->setIcon(QIcon(icon(Icon::Clear, 16, SECONDARY_TEXT)));
+    }
 }
 
 void BrowseLook::setBackground(QWidget* widget, const QColor& colour)

@@ -22,7 +22,7 @@ class BrowseLook final {
 public:
     BrowseLook() = delete;
 
-    enum class Icon { Menu, Back, Search, Settings, Remove, Arrow, ArrowSelected };
+    enum class Icon { Menu, Back, Search, Settings, Remove, Arrow, ArrowSelected, Clear };
 
     // Every tappable control is at least this many units on each side.
     static constexpr int HIT_SIZE = 44;
@@ -40,7 +40,9 @@ public:
     static inline const QColor MENU_LINE{0x2a, 0x5e, 0x9c};
 
     static QFont font(int pixelSize, bool bold = false);
-    // The picture of an icon, size units square, in a colour.
+    // The picture of an icon, size units square, in a colour; it holds the pixels of a dense
+    // screen (ICON_DENSITY per unit), so that it stays crisp there.
+    static constexpr qreal ICON_DENSITY = 2;
     static QPixmap icon(Icon which, int size, const QColor& colour);
 
     // A button that shows an icon, HIT_SIZE square, with press feedback unless told otherwise.

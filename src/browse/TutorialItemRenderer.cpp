@@ -122,7 +122,7 @@ TutorialItemRenderer::TutorialItemRenderer(TutorialListHost* host, QWidget* pare
     m_removeButton->setObjectName(QStringLiteral("removeButton"));
     m_removeButton->setText(QStringLiteral("Delete"));
     m_removeButton->setIcon(
-        QIcon(BrowseLook::icon(BrowseLook::Icon::Remove, 2 * 22, QColor(Qt::white))));
+        QIcon(BrowseLook::icon(BrowseLook::Icon::Remove, 22, QColor(Qt::white))));
     m_removeButton->setIconSize(QSize(22, 22));
     m_removeButton->setFont(BrowseLook::font(15, true));
     m_removeButton->setFocusPolicy(Qt::NoFocus);

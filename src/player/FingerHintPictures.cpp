@@ -92,15 +92,16 @@ void drawArrow(QPainter& p, bool right)
 
 } // namespace
 
-QImage FingerHintPictures::draw(const QString& path)
+QImage FingerHintPictures::draw(const QString& path, int density)
 {
-    if (!paths().contains(path)) {
+    if (!paths().contains(path) || density < 1) {
         return {};
     }
-    QImage image(SIZE, SIZE, QImage::Format_ARGB32);
+    QImage image(SIZE * density, SIZE * density, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(density, density);
 
     if (path == PLAY) {
         // Tap rings around the fingertip.
@@ -137,7 +138,16 @@ QImage FingerHintPictures::draw(const QString& path)
     }
     drawHand(p);
     p.end();
+    image.setDevicePixelRatio(density);
     return image;
+}
+
+QString FingerHintPictures::fileAt(const QString& path, int density)
+{
+    if (density < 2 || !path.endsWith(QLatin1String(".png"))) {
+        return path;
+    }
+    return path.chopped(4) + QStringLiteral("@2x.png");
 }
 
 } // namespace player

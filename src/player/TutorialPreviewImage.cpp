@@ -30,8 +30,12 @@ TutorialPreviewImage::TutorialPreviewImage(QWidget* parent)
     m_tutorialImage->installEventFilter(this);
     platform::ui::PressFeedback::attach(m_tutorialImage);
     connect(m_loader, &platform::net::ImageLoader::loaded, this, [this](const QImage& image) {
-        m_tutorialImage->setPixmap(QPixmap::fromImage(image).scaled(
-            m_tutorialImage->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        // Scaled for the screen's pixels, so that the thumbnail stays crisp on a dense one.
+        const qreal density = m_tutorialImage->devicePixelRatioF();
+        QPixmap picture = QPixmap::fromImage(image).scaled(
+            m_tutorialImage->size() * density, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        picture.setDevicePixelRatio(density);
+        m_tutorialImage->setPixmap(picture);
     });
 }
 

@@ -104,6 +104,21 @@ platform::ui::Button* makeBarButton(const QString& icon, const QString& tip, QWi
     return button;
 }
 
+// A first-run hint picture of the application folder; on a dense screen its twin with twice the
+// pixels, where that is there.
+QPixmap fingerPicture(const QString& path, qreal density)
+{
+    const auto& runtime = platform::device::Runtime::instance();
+    if (density > 1) {
+        QPixmap dense(runtime.applicationFile(FingerHintPictures::fileAt(path, 2)));
+        if (!dense.isNull()) {
+            dense.setDevicePixelRatio(2);
+            return dense;
+        }
+    }
+    return QPixmap(runtime.applicationFile(path));
+}
+
 // The stored copy's member as the readers need it; nothing when the copy has none.
 std::optional<QByteArray> storedBytes(const platform::amf3::Value& copy)
 {
@@ -1139,8 +1154,7 @@ void TutorialView::showFingerStep(int step)
                           {200, FingerHintPictures::PREV}};
     const Step& s = steps[step - 1];
     m_fingerSource = s.picture;
-    m_fingerImage->setPixmap(
-        QPixmap(platform::device::Runtime::instance().applicationFile(s.picture)));
+    m_fingerImage->setPixmap(fingerPicture(s.picture, m_fingerImage->devicePixelRatioF()));
     m_fingerImage->adjustSize();
     m_fingerImage->move(s.x, std::max(0, content()->height() / 2 - FINGER_Y_OFFSET / 3));
     m_fingerImage->setVisible(true);

@@ -2,7 +2,8 @@
 
 // What the screen pictures check in a rendered screen: every control inside the window, a
 // finger's hit area for what is tapped, controls that do not overlap, single-line texts that
-// are not clipped and that stand out from what lies behind them.
+// are not clipped and that stand out from what lies behind them, pictures with the pixels of
+// the screen they are shown on.
 
 #include "platform/ui/Button.h"
 #include "platform/ui/List.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -210,6 +212,43 @@ inline QStringList clippedTexts(QWidget* root)
     return problems;
 }
 
+// A picture with fewer pixels than the screen gives it is blurred by the scaling up: on a dense
+// screen every icon and picture a label or a button shows brings that screen's pixels.
+inline QStringList blurryPictures(QWidget* root)
+{
+    QStringList problems;
+    const qreal density = root->devicePixelRatioF();
+    for (auto* label : root->findChildren<QLabel*>()) {
+        const QPixmap pixmap = label->pixmap();
+        if (!shown(label, root) || pixmap.isNull()) {
+            continue;
+        }
+        const QSizeF room = label->contentsRect().size();
+        const QSizeF onScreen =
+            label->hasScaledContents() ? room : pixmap.deviceIndependentSize().boundedTo(room);
+        if (pixmap.width() + 0.5 < onScreen.width() * density) {
+            problems << QStringLiteral("%1 shows a picture of %2 pixels over %3 units")
+                            .arg(nameOf(label))
+                            .arg(pixmap.width())
+                            .arg(onScreen.width());
+        }
+    }
+    for (auto* button : root->findChildren<QAbstractButton*>()) {
+        if (!shown(button, root) || button->icon().isNull()) {
+            continue;
+        }
+        const QSize size = button->iconSize();
+        const QPixmap best = button->icon().pixmap(size, density);
+        if (best.width() + 0.5 < size.width() * density) {
+            problems << QStringLiteral("%1 shows an icon of %2 pixels over %3 units")
+                            .arg(nameOf(button))
+                            .arg(best.width())
+                            .arg(size.width());
+        }
+    }
+    return problems;
+}
+
 inline double luminance(QRgb pixel)
 {
     const auto channel = [](int value) {
@@ -220,13 +259,16 @@ inline double luminance(QRgb pixel)
            0.0722 * channel(qBlue(pixel));
 }
 
-// The contrast between the lightest and the darkest pixel of a part of the picture: for a
-// text, about that of its letters against what lies behind them.
+// The contrast between the lightest and the darkest pixel of a part of the picture (given in
+// layout units): for a text, about that of its letters against what lies behind them.
 inline double contrastIn(const QImage& picture, const QRect& rect)
 {
     double lightest = 0;
     double darkest = 1;
-    const QRect inside = rect & picture.rect();
+    const qreal density = picture.devicePixelRatio();
+    const QRect inside =
+        QRectF(QPointF(rect.topLeft()) * density, QSizeF(rect.size()) * density).toAlignedRect() &
+        picture.rect();
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         for (int x = inside.left(); x <= inside.right(); ++x) {
             const double l = luminance(picture.pixel(x, y));

@@ -2,7 +2,9 @@
 // under the build folder (screens/NAME-WxH.png), so that a person can look at them, and checks
 // in their pixels and widgets what can be checked: the title's shadow row, no control outside
 // the window, a finger's room for every button, no overlapping controls, no clipped or faint
-// text, the radio disc under its icon. The sample catalogue is served by catalogue-server.
+// text, the radio disc under its icon, pictures as crisp as the screen. The sample catalogue is
+// served by catalogue-server. Run with QT_SCALE_FACTOR=2 it renders a dense screen, two pixels
+// a unit, into screens/NAME-WxH@2x.png.
 
 #include "../screen/ScreenFixture.h"
 #include "ScreenLook.h"
@@ -70,6 +72,24 @@ QString folder()
 QString sizeName(QSize size)
 {
     return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+// Pixels a layout unit: 2 under QT_SCALE_FACTOR=2.
+qreal density()
+{
+    return qApp->devicePixelRatio();
+}
+
+// What the file names of a dense screen's pictures end with.
+QString densityName()
+{
+    return density() > 1 ? QStringLiteral("@%1x").arg(density()) : QString();
+}
+
+// The pixel of a point given in units, in a picture grabbed at the screen's density.
+QPoint pixelOf(const QImage& picture, QPointF point)
+{
+    return (point * picture.devicePixelRatio()).toPoint();
 }
 
 // The sample tutorial with four steps and a speech balloon.
@@ -209,14 +229,16 @@ void tst_ScreenPictures::look(const QString& name)
         m_time->advance(5);
     }
     const QImage picture = m_app->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QString file = folder() + QStringLiteral("/%1-%2.png").arg(name, sizeName(m_app->size()));
+    const QString file =
+        folder() + QStringLiteral("/%1-%2%3.png").arg(name, sizeName(m_app->size()), densityName());
     QVERIFY2(picture.save(file), qPrintable(file));
 
     QStringList problems;
     problems << screenlook::controlsOutside(m_app.get()) << screenlook::smallHitAreas(m_app.get())
              << screenlook::overlappingControls(m_app.get())
              << screenlook::clippedTexts(m_app.get())
-             << screenlook::faintTexts(m_app.get(), picture);
+             << screenlook::faintTexts(m_app.get(), picture)
+             << screenlook::blurryPictures(m_app.get());
     QVERIFY2(problems.isEmpty(),
              qPrintable(file + QStringLiteral(":\n  ") + problems.join(QStringLiteral("\n  "))));
 }
@@ -250,7 +272,7 @@ void tst_ScreenPictures::checkTitleShadow(platform::ui::ActionBar* bar)
     bar->setProperty("textShadowAlpha", QVariant());
     const int letters = lowestInkRow(titleOnly, empty);
     QVERIFY2(letters >= 0, "the title shows");
-    QCOMPARE(lowestInkRow(withShadow, titleOnly), letters + 1);
+    QCOMPARE(lowestInkRow(withShadow, titleOnly), letters + int(withShadow.devicePixelRatio()));
 }
 
 void tst_ScreenPictures::skinPictures()
@@ -276,7 +298,7 @@ void tst_ScreenPictures::skinPictures()
         QVERIFY2(!shell::SkinPictures::picture(names[i]).isNull(), qPrintable(names[i]));
     }
     p.end();
-    QVERIFY(sheet.save(folder() + QStringLiteral("/skin-pictures.png")));
+    QVERIFY(sheet.save(folder() + QStringLiteral("/skin-pictures%1.png").arg(densityName())));
 }
 
 void tst_ScreenPictures::hintPictures()
@@ -289,7 +311,7 @@ void tst_ScreenPictures::hintPictures()
         p.drawImage(QRect(260 * i + 10, 10, 240, 240), player::FingerHintPictures::draw(paths[i]));
     }
     p.end();
-    QVERIFY(sheet.save(folder() + QStringLiteral("/hint-pictures.png")));
+    QVERIFY(sheet.save(folder() + QStringLiteral("/hint-pictures%1.png").arg(densityName())));
 }
 
 void tst_ScreenPictures::tutorialScreen()
@@ -309,7 +331,7 @@ void tst_ScreenPictures::tutorialScreen()
     const QImage canvas = view->tutorialWidget()->grab().toImage();
     const QRect list = view->tutorialWidget()->baseList()->geometry();
     const QPoint behind(list.left() + 1, list.bottom() - 1);
-    const QColor underList = canvas.pixelColor(behind);
+    const QColor underList = canvas.pixelColor(pixelOf(canvas, behind));
     QVERIFY2(underList == shell::Palette::desk || underList == shell::Palette::paper,
              qPrintable(underList.name()));
     look(QStringLiteral("tutorial"));
@@ -386,7 +408,8 @@ void tst_ScreenPictures::tutorialEndPreviews()
     int undimmed = 0;
     for (int y = covered.top(); y <= covered.bottom(); y += 2) {
         for (int x = covered.left(); x <= covered.right(); x += 2) {
-            if (!cardRect.contains(x, y) && picture.pixelColor(x, y).lightness() > 240) {
+            if (!cardRect.contains(x, y) &&
+                picture.pixelColor(pixelOf(picture, QPointF(x, y))).lightness() > 240) {
                 ++undimmed;
             }
         }
@@ -473,7 +496,8 @@ void tst_ScreenPictures::transitionFrames()
     int frame = 0;
     while (navigator->isTransitionPlaying() && frame < 20) {
         const QImage picture = m_app->grab().toImage();
-        picture.save(folder() + QStringLiteral("/transition-%1-800x480.png").arg(frame));
+        picture.save(folder() +
+                     QStringLiteral("/transition-%1-800x480%2.png").arg(frame).arg(densityName()));
         auto* view = qobject_cast<TutorialView*>(navigator->views().last());
         QVERIFY(view);
         const QRect bar =
@@ -659,9 +683,9 @@ void tst_ScreenPictures::settingsDialog()
         const QImage picture = radio->grab().toImage();
         const QColor chrome = platform::ui::Styles::get(radio, "chromeColor").value<QColor>();
         if (!radio->isChecked()) {
-            QCOMPARE(picture.pixelColor(icon.center().toPoint()).rgb(), chrome.rgb());
+            QCOMPARE(picture.pixelColor(pixelOf(picture, icon.center())).rgb(), chrome.rgb());
         }
-        QVERIFY2(picture.pixelColor(icon.topLeft().toPoint()).alpha() == 0,
+        QVERIFY2(picture.pixelColor(pixelOf(picture, icon.topLeft())).alpha() == 0,
                  "the disc stays inside the icon's bounds");
     }
     browse::SettingsDialog::closeDialog();

@@ -1099,10 +1099,13 @@ void tst_TutorialView::aTextTutorialAfterACompressedOneKeepsItsDelay()
 void tst_TutorialView::hintPicturesAreCurrent()
 {
     for (const QString& path : player::FingerHintPictures::paths()) {
-        const QImage committed(platform::device::Runtime::instance().applicationFile(path));
-        QVERIFY2(!committed.isNull(), qPrintable(path));
-        QCOMPARE(committed.convertToFormat(QImage::Format_ARGB32),
-                 player::FingerHintPictures::draw(path));
+        for (int density : {1, 2}) {
+            const QString file = player::FingerHintPictures::fileAt(path, density);
+            const QImage committed(platform::device::Runtime::instance().applicationFile(file));
+            QVERIFY2(!committed.isNull(), qPrintable(file));
+            QCOMPARE(committed.convertToFormat(QImage::Format_ARGB32),
+                     player::FingerHintPictures::draw(path, density));
+        }
     }
 }
 
