@@ -594,11 +594,16 @@ void DraReader::processReplyInBackground(const QString& text)
 
 void DraReader::processReplyInBackground(const QByteArray& body)
 {
-    inBackground([reply = body]() mutable {
+    processReplyInBackground(platform::net::ReplyBody(body));
+}
+
+void DraReader::processReplyInBackground(platform::net::ReplyBody body)
+{
+    inBackground([reply = std::move(body)]() mutable {
         Decoded decoded;
         // Each layer is let go as soon as the next is made, so a large reply costs two of its
         // layers at a time, not all of them.
-        auto compressed = decodeBase64Body(std::exchange(reply, QByteArray()));
+        auto compressed = decodeBase64Body(reply.take());
         if (!compressed) {
             decoded.recording = Result<DecodedRecording>::failure(compressed.error());
             return decoded;

@@ -5,6 +5,7 @@
 #include "platform/amf3/Value.h"
 #include "platform/core/BackgroundTask.h"
 #include "platform/core/Result.h"
+#include "platform/net/ReplyBody.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -55,8 +56,10 @@ public:
     // once and the callback comes from the event loop once the records are built. A later
     // call, or destroying the reader, drops a decode still running.
     void processReplyInBackground(const QString& text);
-    // The reply as the bytes of its body, its text read on the worker thread too.
+    // The reply as the bytes of its body, its text read on the worker thread too; a body that
+    // came in blocks is joined there as well.
     void processReplyInBackground(const QByteArray& body);
+    void processReplyInBackground(platform::net::ReplyBody body);
     void processBytesInBackground(const QByteArray& bytes);
     // Drops a decode still running on its worker thread: nothing is handed over.
     void stop() { m_decode.cancel(); }

@@ -573,7 +573,8 @@ void TutorialView::startFile()
         request->setVariable(QStringLiteral("path"), path);
         request->setMaxReplyBytes(platform::net::ReplyLimits::RECORDING);
         // The body itself: its text is made with the decoding, away from the event loop.
-        connect(request, &HttpRequest::received, this, [this, load](const QByteArray& reply) {
+        connect(request, &HttpRequest::received, this,
+                [this, load](const platform::net::ReplyBody& reply) {
             if (isCurrent(load)) {
                 loadNewFile(reply);
             }
@@ -591,7 +592,8 @@ void TutorialView::startFile()
     } else {
         auto* request = new HttpRequest(QUrl(m_fileUrl), HttpRequest::Method::Get, this);
         request->setMaxReplyBytes(platform::net::ReplyLimits::RECORDING);
-        connect(request, &HttpRequest::received, this, [this, load](const QByteArray& reply) {
+        connect(request, &HttpRequest::received, this,
+                [this, load](const platform::net::ReplyBody& reply) {
             if (isCurrent(load)) {
                 loadCurFileOld(reply);
             }
@@ -606,7 +608,7 @@ void TutorialView::startFile()
     }
 }
 
-void TutorialView::loadNewFile(const QByteArray& reply)
+void TutorialView::loadNewFile(const platform::net::ReplyBody& reply)
 {
     if (!m_tutorial) {
         return;
@@ -646,7 +648,7 @@ DraReader* TutorialView::startDraReader(bool thenThumbnail)
     return m_draReader.get();
 }
 
-void TutorialView::loadCurFileOld(const QByteArray& reply)
+void TutorialView::loadCurFileOld(const platform::net::ReplyBody& reply)
 {
     if (!m_tutorial) {
         return;
@@ -654,9 +656,9 @@ void TutorialView::loadCurFileOld(const QByteArray& reply)
     // A reply of many megabytes is read as text and looked through away from the event loop.
     const quint64 load = m_load;
     m_replyCheck.start(
-        [reply] {
+        [reply = platform::net::ReplyBody(reply)]() mutable {
             ReplyText text;
-            text.text = platform::net::HttpRequest::textOf(reply);
+            text.text = platform::net::HttpRequest::textOf(reply.take());
             text.isWebPage = text.text.contains(QLatin1String("<html"));
             return text;
         },

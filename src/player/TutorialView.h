@@ -27,6 +27,7 @@ struct TutorialCopy;
 namespace platform::net {
 class HttpRequest;
 class ImageLoader;
+class ReplyBody;
 } // namespace platform::net
 namespace platform::ui {
 class ActionBar;
@@ -209,8 +210,8 @@ private:
     // Readers.
     void loadXMLBrush();
     void startFile();
-    void loadNewFile(const QByteArray& reply);
-    void loadCurFileOld(const QByteArray& reply);
+    void loadNewFile(const platform::net::ReplyBody& reply);
+    void loadCurFileOld(const platform::net::ReplyBody& reply);
     void processBytes(const QByteArray& bytes);
     // A new reader whose hand-over goes to the player (then asks for the thumbnail).
     DraReader* startDraReader(bool thenThumbnail);

@@ -68,6 +68,8 @@ private slots:
     void hostileRepliesAreFaultsAndAreNotReadPastTheLimit_data();
     void hostileRepliesAreFaultsAndAreNotReadPastTheLimit();
     void eachKindOfReplyHasItsOwnLimit();
+    void aLargeBodyIsHandedOverWithoutAJoin_data();
+    void aLargeBodyIsHandedOverWithoutAJoin();
     void usesTheInjectedManager();
     void refusedUrlsFaultLater_data();
     void refusedUrlsFaultLater();
@@ -414,6 +416,42 @@ void tst_HttpRequest::eachKindOfReplyHasItsOwnLimit()
     QCOMPARE(taken.at(0).at(0).toString().size(), body.size());
 }
 
+void tst_HttpRequest::aLargeBodyIsHandedOverWithoutAJoin_data()
+{
+    QTest::addColumn<bool>("announced");
+    QTest::addColumn<int>("blocks");
+    // An announced body is read into one block made for it on the headers; an unannounced one
+    // comes in blocks of 1 MiB, joined by whoever takes it.
+    QTest::newRow("length announced") << true << 1;
+    QTest::newRow("no length") << false << 4;
+}
+
+void tst_HttpRequest::aLargeBodyIsHandedOverWithoutAJoin()
+{
+    QFETCH(bool, announced);
+    QFETCH(int, blocks);
+    QByteArray body(3 * 1024 * 1024 + 4321, Qt::Uninitialized);
+    for (qsizetype i = 0; i < body.size(); ++i)
+        body[i] = char('a' + (i * 7919 + i / 4096) % 26);
+    CannedReply reply = CannedReply::bytes(body, "text/plain");
+    reply.announceLength = announced;
+    m_server->route(QStringLiteral("/large"), reply);
+    HttpRequest request(m_server->url(QStringLiteral("/large")), HttpRequest::Method::Get);
+    request.setMaxReplyBytes(platform::net::ReplyLimits::RECORDING);
+    QSignalSpy received(&request, &HttpRequest::received);
+    QSignalSpy text(&request, &HttpRequest::result);
+    request.send();
+    QVERIFY(text.wait());
+    QCOMPARE(received.count(), 1);
+    auto got = received.at(0).at(0).value<platform::net::ReplyBody>();
+    QCOMPARE(got.size(), body.size());
+    QCOMPARE(got.blocks().size(), blocks);
+    QVERIFY(got.joined() == body);
+    QVERIFY(text.at(0).at(0).toString().toLatin1() == body);
+    QVERIFY(got.take() == body);
+    QVERIFY(got.isEmpty());
+}
+
 void tst_HttpRequest::usesTheInjectedManager()
 {
     m_server->route(QStringLiteral("/x"), CannedReply::text(QStringLiteral("x")));
@@ -551,8 +589,9 @@ void tst_HttpRequest::theBodyComesBeforeItsText()
     m_server->route(QStringLiteral("/raw"), CannedReply::bytes(body, "text/plain"));
     HttpRequest request(m_server->url(QStringLiteral("/raw")), HttpRequest::Method::Get);
     QStringList order;
-    connect(&request, &HttpRequest::received, this,
-            [&](const QByteArray& bytes) { order << QStringLiteral("bytes ") + bytes.toHex(); });
+    connect(&request, &HttpRequest::received, this, [&](const platform::net::ReplyBody& bytes) {
+        order << QStringLiteral("bytes ") + bytes.joined().toHex();
+    });
     connect(&request, &HttpRequest::result, this,
             [&](const QString& text) { order << QStringLiteral("text ") + text; });
     request.send();

@@ -11,6 +11,7 @@
 #include "app/Kyv_TutorialMobile.h"
 #include "catalogue/TokenRequest.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/net/ReplyDeadline.h"
 #include "platform/net/ReplyLimits.h"
 #include "platform/ui/ViewNavigator.h"
 #include "player/TutorialEvent.h"
@@ -36,8 +37,10 @@ constexpr qint64 Slack = 48 * MiB;
 // The longest the event loop may stand still while a reply misbehaves (a frozen app stands
 // still for seconds; a loaded test machine now and then for some tens of milliseconds).
 constexpr qint64 MaxStallMs = 250;
-// Replies that never end fail at the request's own deadline.
-constexpr int ReplyDeadlineMs = 30000;
+// Replies that never end fail at the request's own deadline, shortened here from the app's
+// 30 s so that the rows of a reply of one byte a second do not wait that long; still far
+// longer than the other replies take.
+constexpr int ReplyDeadlineMs = 6000;
 
 // Points of the large valid recording; TUTORIALS_HOSTILE_POINTS sets another number.
 int largeRecordingPoints()
@@ -164,6 +167,7 @@ private:
 void tst_HostileReplies::initTestCase()
 {
     qRegisterMetaType<platform::ui::View*>();
+    platform::net::ReplyDeadline::set(std::chrono::milliseconds(ReplyDeadlineMs));
     m_hostile = std::make_unique<HostileServerProcess>();
     QVERIFY2(m_hostile->start(), "hostile-server did not start");
     m_catalogue = std::make_unique<Catalogue>();

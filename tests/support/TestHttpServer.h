@@ -102,6 +102,8 @@ struct CannedReply {
     QByteArray contentType = "text/plain; charset=utf-8";
     QList<std::pair<QByteArray, QByteArray>> headers;
     int delayMs = 0; // answer (or close) this much later
+    // Without it the body runs to the closing of the connection, its length unannounced.
+    bool announceLength = true;
 
     static CannedReply text(const QString& text, int status = 200)
     {
@@ -289,7 +291,8 @@ private:
                 QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' +
                                  reasonPhrase(reply.status) + "\r\n";
                 out += "Content-Type: " + reply.contentType + "\r\n";
-                out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+                if (reply.announceLength)
+                    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
                 for (const auto& [key, value] : reply.headers)
                     out += key + ": " + value + "\r\n";
                 out += "Connection: close\r\n\r\n";

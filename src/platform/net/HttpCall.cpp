@@ -156,6 +156,14 @@ void HttpCall::onMetaData()
                  .arg(m_options.maxReplyBytes));
         return;
     }
+    if (known && announced > 0 && m_receivedBytes == 0 && !m_announced) {
+        // Room for the whole body, read into in place: the end of the reply has nothing to
+        // join. Only address space until the bytes arrive.
+        m_announced = announced;
+        m_received.clear();
+        m_received.append(QByteArray());
+        m_received.back().reserve(announced);
+    }
 }
 
 void HttpCall::onReadyRead()
@@ -179,22 +187,26 @@ bool HttpCall::takeBody()
             QStringLiteral("Reply larger than the limit of %1 bytes").arg(m_options.maxReplyBytes));
         return false;
     }
-    // Kept in blocks of a fixed size and joined once at the end: a buffer grown as it goes
-    // holds old and new copies at each step, and the pieces Qt hands out may be far larger
-    // inside than they hold, so either costs several times the reply at its peak.
+    // Kept in blocks of a fixed size (or the one block made for an announced length), read
+    // into in place: a buffer grown as it goes holds old and new copies at each step, and the
+    // pieces Qt hands out may be far larger inside than they hold, so either costs several
+    // times the reply at its peak.
     qint64 left = available;
     while (left > 0) {
-        if (m_received.empty() || m_received.back().size() >= receiveBlockBytes) {
-            m_received.emplace_back();
+        if (m_received.isEmpty() || m_received.back().size() >= m_received.back().capacity()) {
+            m_received.append(QByteArray());
             m_received.back().reserve(receiveBlockBytes);
         }
         QByteArray& block = m_received.back();
-        const QByteArray piece = m_reply->read(std::min(left, receiveBlockBytes - block.size()));
-        if (piece.isEmpty())
+        const qsizetype at = block.size();
+        const qint64 room = std::min<qint64>(left, block.capacity() - at);
+        block.resize(at + room); // within its capacity: nothing moves
+        const qint64 got = m_reply->read(block.data() + at, room);
+        block.resize(at + std::max<qint64>(got, 0));
+        if (got <= 0)
             break;
-        block += piece;
-        left -= piece.size();
-        m_receivedBytes += piece.size();
+        left -= got;
+        m_receivedBytes += got;
     }
     return true;
 }
@@ -234,12 +246,7 @@ void HttpCall::onFinished()
                  .arg(announced));
         return;
     }
-    QByteArray body;
-    body.reserve(m_receivedBytes);
-    for (QByteArray& piece : m_received) {
-        body += piece;
-        piece = QByteArray();
-    }
+    const ReplyBody body(std::exchange(m_received, {}));
     dropReceived();
     m_done = true;
     m_deadline.stop();
@@ -261,8 +268,9 @@ void HttpCall::fail(const QString& reason)
 void HttpCall::dropReceived()
 {
     m_received.clear();
-    m_received.shrink_to_fit();
+    m_received.squeeze();
     m_receivedBytes = 0;
+    m_announced.reset();
 }
 
 void HttpCall::releaseReply()

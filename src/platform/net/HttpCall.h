@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/ReplyBody.h"
+#include "platform/net/ReplyDeadline.h"
 #include "platform/net/ReplyLimits.h"
 
 #include <QByteArray>
@@ -29,14 +31,17 @@ namespace platform::net {
 // The size limit holds before anything is kept: a reply that announces a longer body is
 // refused on its headers, and the body is taken from a bounded read buffer in pieces, so that
 // an unannounced length is refused once the limit is passed, with no more than the limit and
-// one buffer held, and a reply that arrives whole costs little more than itself.
+// one buffer held, and a reply that arrives whole costs little more than itself. An announced
+// body is read in place into room made for it on the headers, so it ends as one block with
+// nothing left to join; an unannounced one is kept in blocks of a fixed size and handed over
+// as they are (the receiver joins them where that holds up nothing).
 class HttpCall final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY(HttpCall)
 
 public:
     struct Options {
-        std::chrono::milliseconds timeout{30000};
+        std::chrono::milliseconds timeout = ReplyDeadline::current();
         qint64 maxReplyBytes = ReplyLimits::TEXT;
     };
 
@@ -48,7 +53,7 @@ public:
     void abort();
 
 signals:
-    void succeeded(const QByteArray& body);
+    void succeeded(const platform::net::ReplyBody& body);
     void failed(const QString& message);
 
 private:
@@ -71,8 +76,10 @@ private:
     QPointer<QNetworkReply> m_reply;
     QTimer m_deadline;
     QUrl m_currentUrl;
-    std::vector<QByteArray> m_received;
+    QList<QByteArray> m_received;
     qint64 m_receivedBytes = 0;
+    // The length the headers announced, when they did.
+    std::optional<qint64> m_announced;
     // The addresses asked for so far: the first and each redirect's.
     QList<QUrl> m_visited;
     bool m_done = false;

@@ -70,13 +70,13 @@ void HttpRequest::send()
     // Not a child: a handler may delete this request while the call is still emitting.
     auto* call = new HttpCall(request, verb, body, options);
     m_calls.emplace_back(call);
-    connect(call, &HttpCall::succeeded, this, [this, call](const QByteArray& reply) {
+    connect(call, &HttpCall::succeeded, this, [this, call](const ReplyBody& reply) {
         forget(call);
         const QPointer<HttpRequest> self(this);
         emit received(reply);
         // The text only for those who take it: a large body's text is better made elsewhere.
         if (self && isSignalConnected(QMetaMethod::fromSignal(&HttpRequest::result)))
-            emit result(textOf(reply));
+            emit result(textOf(reply.joined()));
     });
     connect(call, &HttpCall::failed, this, [this, call](const QString& message) {
         forget(call);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/net/FormEncoding.h"
+#include "platform/net/ReplyBody.h"
+#include "platform/net/ReplyDeadline.h"
 #include "platform/net/ReplyLimits.h"
 
 #include <QObject>
@@ -35,8 +37,6 @@ public:
     enum class Method { Get, Post };
     Q_ENUM(Method)
 
-    static constexpr std::chrono::milliseconds defaultTimeout{30000};
-
     explicit HttpRequest(QObject* parent = nullptr);
     HttpRequest(const QUrl& url, Method method, QObject* parent = nullptr);
     ~HttpRequest() override;
@@ -52,7 +52,8 @@ public:
     void setVariable(const QString& name, const QString& value);
     void clearVariables() { m_variables.clear(); }
 
-    // The whole exchange, from send to the last byte; 0 or less means no limit.
+    // The whole exchange, from send to the last byte; 0 or less means no limit. A new request
+    // starts with ReplyDeadline::current().
     std::chrono::milliseconds timeout() const { return m_timeout; }
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
     // A longer reply is a fault; a catalogue reply's limit unless set.
@@ -67,8 +68,9 @@ public:
     static QString textOf(const QByteArray& body);
 
 signals:
-    // The body as it came; its text follows in `result` when anyone listens to that.
-    void received(const QByteArray& body);
+    // The body as it came; its text follows in `result` when anyone listens to that. A large
+    // body is best joined away from the event loop (ReplyBody::take on a worker thread).
+    void received(const platform::net::ReplyBody& body);
     void result(const QString& text);
     void fault(const QString& message);
 
@@ -78,7 +80,7 @@ private:
     QUrl m_url;
     Method m_method = Method::Get;
     FormVariables m_variables;
-    std::chrono::milliseconds m_timeout = defaultTimeout;
+    std::chrono::milliseconds m_timeout = ReplyDeadline::current();
     qint64 m_maxReplyBytes = ReplyLimits::TEXT;
     std::vector<QPointer<HttpCall>> m_calls;
 };

@@ -70,10 +70,10 @@ void ImageLoader::load(const QUrl& url)
     options.maxReplyBytes = ReplyLimits::IMAGE;
     auto* call = new HttpCall(QNetworkRequest(url), "GET", {}, options);
     m_call = call;
-    connect(call, &HttpCall::succeeded, this, [this, call, key](const QByteArray& body) {
+    connect(call, &HttpCall::succeeded, this, [this, call, key](const ReplyBody& body) {
         m_call = nullptr;
         call->deleteLater();
-        const QImage image = decode(body);
+        const QImage image = decode(body.joined());
         if (image.isNull()) {
             finishWith(
                 {},

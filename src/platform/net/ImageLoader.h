@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/ReplyDeadline.h"
+
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -23,12 +25,12 @@ class ImageLoader final : public QObject {
     Q_DISABLE_COPY(ImageLoader)
 
 public:
-    static constexpr std::chrono::milliseconds defaultTimeout{30000};
 
     explicit ImageLoader(QObject* parent = nullptr);
     ~ImageLoader() override;
 
-    // A load that has not arrived within `timeout` fails; 0 or less means no limit.
+    // A load that has not arrived within `timeout` fails; 0 or less means no limit. A new
+    // loader starts with ReplyDeadline::current().
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
     std::chrono::milliseconds timeout() const { return m_timeout; }
     void setUseCache(bool useCache) { m_useCache = useCache; }
@@ -54,7 +56,7 @@ private:
     void finishWith(const QImage& image, const QString& failure);
     void deliverLater(const QImage& image, const QString& failure);
 
-    std::chrono::milliseconds m_timeout = defaultTimeout;
+    std::chrono::milliseconds m_timeout = ReplyDeadline::current();
     bool m_useCache = true;
     bool m_loading = false;
     quint64 m_generation = 0;
