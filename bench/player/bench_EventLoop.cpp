@@ -21,7 +21,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -415,6 +417,119 @@ BENCHMARK(BM_FirstRender)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The hand-over of a recording of many steps to a player on screen: the event of initXML
+// (the step list, its rows and markers, and the first slice of the first render, which here is
+// one short use), then the paint that follows; beside it, the floor of plain QPainter stroking
+// that first use.
+constexpr int kHandOverSteps = 400;
+
+RecordingBuilder handOverRecording()
+{
+    bench::RecordingShape shape;
+    shape.canvas = kCanvas;
+    shape.points = kHandOverSteps * 2 * 10;
+    shape.pointsPerUse = 10;
+    shape.usesPerStep = 2;
+    return bench::benchRecording(shape);
+}
+
+void BM_HandOverManySteps(benchmark::State& state)
+{
+    static const RecordingBuilder rec = handOverRecording();
+    for (auto _ : state) {
+        auto widget = std::make_unique<player::TutorialWidget>();
+        player::Tutorial& t = widget->tutorial();
+        t.rootBaseWidth = kScreen.width();
+        t.rootBaseHeight = kScreen.height();
+        widget->resize(kScreen);
+        widget->show();
+        runUntil([&] { return widget->windowHandle() && widget->windowHandle()->isExposed(); },
+                 5000, 50);
+        double initMs = 0;
+        timedApp()->paintTarget = widget->dragScroll();
+        timedApp()->paints.clear();
+        const Blocks blocks = measure([&] {
+            QTimer::singleShot(0, widget.get(), [&] {
+                QElapsedTimer clock;
+                clock.start();
+                t.initXML(kCanvas.width(), kCanvas.height(), rec.arrTool, rec.arrDraw,
+                          rec.arrTimeTool, rec.arrPoint, player::Tutorial::MODE_VIEW,
+                          player::Tutorial::FILE_DRA);
+                initMs = double(clock.nsecsElapsed()) / 1e6;
+            });
+            runFor(60);
+        });
+        state.SetIterationTime(initMs / 1000.0);
+        state.counters["initXML_ms"] = initMs;
+        state.counters["longest_ms"] = blocks.longest();
+        state.counters["steps"] = double(t.steps().size());
+        const std::vector<double>& paints = timedApp()->paints;
+        state.counters["bar_paint_ms"] =
+            paints.empty() ? 0 : *std::max_element(paints.begin(), paints.end());
+        timedApp()->paintTarget = nullptr;
+        t.deactivate();
+    }
+}
+BENCHMARK(BM_HandOverManySteps)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Floor of the hand-over's first slice: its first use stroked by plain QPainter.
+void BM_QPainterFirstUse(benchmark::State& state)
+{
+    static const RecordingBuilder rec = handOverRecording();
+    const drawing::TypeTool& r = rec.arrTool.front();
+    const drawing::Points& points = *rec.arrDraw.front().points;
+    QImage canvas(kScreen, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        canvas.fill(Qt::transparent);
+        QPainter p(&canvas);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(double(kScreen.width()) / kCanvas.width(),
+                double(kScreen.height()) / kCanvas.height());
+        p.setPen(QPen(QColor::fromRgb(QRgb(r.lineColor)), r.pxLine, Qt::SolidLine, Qt::RoundCap,
+                      Qt::RoundJoin));
+        QPainterPath path(QPointF(points[0].x, points[0].y));
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            path.lineTo(points[i].x, points[i].y);
+        }
+        p.drawPath(path);
+        p.end();
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+}
+BENCHMARK(BM_QPainterFirstUse)->Unit(benchmark::kMillisecond);
+
+// Floor of the play bar's paint after the hand-over: as many step markers (a disc filled with
+// the markers' gradient, outlined one pixel wide) drawn by plain QPainter.
+void BM_QPainterMarkers(benchmark::State& state)
+{
+    QImage bar(QSize(kScreen.width(), 40), QImage::Format_ARGB32_Premultiplied);
+    QLinearGradient gradient(QPointF(-819.2, 0), QPointF(819.2, 0));
+    gradient.setStops({{10 / 255.0, QColor(0xBCCAD3)},
+                       {10 / 255.0, QColor(0xF6F8F9)},
+                       {150 / 255.0, QColor(0xE5EBEE)},
+                       {150 / 255.0, QColor(0xD7DEE3)},
+                       {1.0, QColor(0xF2F5F7)}});
+    QBrush brush(gradient);
+    brush.setTransform(QTransform::fromScale(0.01, 0.01));
+    QPen outline(Qt::black, 0);
+    outline.setCosmetic(true);
+    const double step = double(kScreen.width() - 140) / kHandOverSteps;
+    for (auto _ : state) {
+        bar.fill(Qt::transparent);
+        QPainter p(&bar);
+        p.setRenderHint(QPainter::Antialiasing);
+        for (int i = 0; i < kHandOverSteps; ++i) {
+            QPainterPath disc;
+            disc.addEllipse(QPointF(4 + step * i, 20), 5, 5);
+            p.fillPath(disc, brush);
+            p.strokePath(disc, outline);
+        }
+        p.end();
+        benchmark::DoNotOptimize(bar.constBits());
+    }
+}
+BENCHMARK(BM_QPainterMarkers)->Unit(benchmark::kMillisecond);
+
 // Three seconds of animated playback from late in the recording.
 void BM_LatePlayback(benchmark::State& state)
 {
@@ -526,6 +641,17 @@ void printSummary(const bench::RatioReporter& r)
                         kindName(kind), *longest, r.counter(key, "over_frame").value_or(0),
                         r.counter(key, "p95_ms").value_or(0));
         }
+    }
+    if (const auto init = r.counter("BM_HandOverManySteps", "initXML_ms")) {
+        std::printf("Hand-over of a recording of %.0f steps to a player on screen: longest event "
+                    "%.2f ms (aim: under %.1f ms); in it initXML %.2f ms (floor of its first "
+                    "slice %.2f ms, plain QPainter stroking the first use); the play bar's "
+                    "paint %.2f ms (floor %.2f ms, plain QPainter drawing the markers)\n",
+                    r.counter("BM_HandOverManySteps", "steps").value_or(0),
+                    r.counter("BM_HandOverManySteps", "longest_ms").value_or(0), kFrameMs, *init,
+                    r.time("BM_QPainterFirstUse").value_or(0),
+                    r.counter("BM_HandOverManySteps", "bar_paint_ms").value_or(0),
+                    r.time("BM_QPainterMarkers").value_or(0));
     }
     const auto memcpyMs = r.time("BM_MemcpyCanvas");
     const auto copyMs = r.time("BM_QPainterCanvasCopy");

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 
 namespace player {
 
@@ -14,6 +15,18 @@ SegDel::SegDel(QWidget* parent) : QPushButton(LABEL, parent)
 
 QIcon SegDel::deleteIcon()
 {
+    // Drawn once while the app runs: a recording of hundreds of steps makes a button for each.
+    static const QString key = QStringLiteral("player.SegDel.delete");
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = drawDeleteIcon();
+        QPixmapCache::insert(key, pixmap);
+    }
+    return QIcon(pixmap);
+}
+
+QPixmap SegDel::drawDeleteIcon()
+{
     QPixmap pixmap(SIDE * 2, SIDE * 2);
     pixmap.setDevicePixelRatio(2);
     pixmap.fill(Qt::transparent);
@@ -25,7 +38,8 @@ QIcon SegDel::deleteIcon()
     painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(QPointF(7.5, 7.5), QPointF(14.5, 14.5));
     painter.drawLine(QPointF(7.5, 14.5), QPointF(14.5, 7.5));
-    return QIcon(pixmap);
+    painter.end();
+    return pixmap;
 }
 
 } // namespace player

@@ -18,6 +18,9 @@ public:
 
     // The delete icon, drawn here: a red disc with a white cross.
     static QIcon deleteIcon();
+
+private:
+    static QPixmap drawDeleteIcon();
 };
 
 } // namespace player

@@ -5,7 +5,11 @@
 #include "player/StepsItemRenderer.h"
 #include "player/Tutorial.h"
 
+#include "platform/display/Container.h"
+#include "platform/display/FilterPainter.h"
+#include "platform/display/GraphicsRaster.h"
 #include "platform/display/Render.h"
+#include "platform/display/Shape.h"
 #include "platform/ui/GlowEffect.h"
 #include "platform/ui/List.h"
 #include "platform/ui/PopUpManager.h"
@@ -28,6 +32,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 namespace player {
 
@@ -109,13 +115,86 @@ public:
         Q_UNUSED(baseScroll);
         // The markers are placed 4 to the right of their step's place along the track.
         p.translate(track.x() - 4, top);
-        platform::display::render(p, m_tutorial.dragScrollSprite());
+        drawMarkers(p);
         p.restore();
     }
 
 private:
+    // The markers change only with the step list or the width, while the bar repaints with
+    // every tick of the progress: they are drawn once into a picture at the bar's device
+    // pixels, each through a raster kept only for the call (a recording of hundreds of steps
+    // would otherwise keep hundreds of rasters and draw each on every repaint).
+    void drawMarkers(QPainter& p) const
+    {
+        const platform::display::Container& sprite = m_tutorial.dragScrollSprite();
+        const QTransform device = p.deviceTransform();
+        if (device.type() > QTransform::TxScale || sprite.numChildren() == 0) {
+            platform::display::render(p, sprite);
+            return;
+        }
+        const double wholeX = std::floor(device.dx());
+        const double wholeY = std::floor(device.dy());
+        const MarkersKey key{sprite.changeCount(), device.m11(), device.m22(), device.dx() - wholeX,
+                             device.dy() - wholeY};
+        if (!(m_markersKey && *m_markersKey == key)) {
+            m_markers = QImage();
+            m_markersKey = key;
+            const QTransform atFraction(key.scaleX, 0, 0, key.scaleY, key.fractionX, key.fractionY);
+            const QRect area =
+                atFraction.mapRect(sprite.bounds()).toAlignedRect().adjusted(-2, -2, 2, 2);
+            if (!area.isEmpty() && area.width() <= 16384 && area.height() <= 1024) {
+                m_markers = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+                m_markers.fill(Qt::transparent);
+                m_markersAt = area.topLeft();
+                QPainter strip(&m_markers);
+                strip.setTransform(atFraction * QTransform::fromTranslate(-area.x(), -area.y()));
+                paintMarkers(strip, sprite);
+            }
+        }
+        if (m_markers.isNull()) {
+            platform::display::render(p, sprite);
+            return;
+        }
+        platform::display::drawAtDevicePixels(p, m_markers,
+                                              QPoint(int(wholeX), int(wholeY)) + m_markersAt);
+    }
+
+    // Each marker from its vectors: for a small shape drawn once that is several times faster
+    // than through a raster of its own, to the same pixels within antialiasing's rounding.
+    static void paintMarkers(QPainter& strip, const platform::display::Container& sprite)
+    {
+        for (int i = 0; i < sprite.numChildren(); ++i) {
+            const auto child = sprite.getChildAt(i);
+            const auto* shape = dynamic_cast<const platform::display::Shape*>(child.get());
+            if (!shape || !child->filters().empty()) {
+                platform::display::render(strip, *child);
+                continue;
+            }
+            if (!child->visible() || child->alpha() <= 0.0) {
+                continue;
+            }
+            strip.save();
+            strip.setTransform(child->transform(), true);
+            strip.setOpacity(child->alpha());
+            platform::display::paintGraphicsDirect(strip, shape->graphics());
+            strip.restore();
+        }
+    }
+
+    struct MarkersKey {
+        std::uint64_t changes;
+        double scaleX;
+        double scaleY;
+        double fractionX;
+        double fractionY;
+        bool operator==(const MarkersKey&) const = default;
+    };
+
     const Tutorial& m_tutorial;
     shell::CustomHSliderSkin m_skin;
+    mutable std::optional<MarkersKey> m_markersKey;
+    mutable QImage m_markers;
+    mutable QPoint m_markersAt;
 };
 
 enum class Glyph { Back, Play, Pause, Forward };
@@ -387,9 +466,12 @@ void TutorialWidget::refreshControls()
 
 void TutorialWidget::refreshSteps()
 {
-    qDeleteAll(m_segDels);
-    m_segDels.clear();
-    for (qsizetype i = 0; i < m_tutorial->steps().size(); ++i) {
+    // One per step; those of the last list serve again, as nothing tells them apart.
+    const qsizetype steps = m_tutorial->steps().size();
+    while (m_segDels.size() > steps) {
+        delete m_segDels.takeLast();
+    }
+    while (m_segDels.size() < steps) {
         auto* button = new SegDel(m_baseList);
         button->hide();
         m_segDels.append(button);

@@ -83,6 +83,7 @@ private slots:
     void playBarButtonsPlayAndPauseWithPressFeedback();
     void stepRowAndSliderSeek();
     void sliderThumbStaysAtTheDragWhileTheSeekRedraws();
+    void stepMarkersShowOnThePlayBar_data();
     void stepMarkersShowOnThePlayBar();
     void canvasShowsWhatTheEngineDraws();
     void animatedTickRepaintsOnlyWhatChanged();
@@ -251,8 +252,22 @@ void TstTutorialWidget::sliderThumbStaysAtTheDragWhileTheSeekRedraws()
     QCOMPARE(slider->value(), 17.0);
 }
 
+void TstTutorialWidget::stepMarkersShowOnThePlayBar_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("as first shown") << W;
+    // The markers move with the width: none may stay where the narrower bar drew it.
+    QTest::newRow("shown, then widened") << W + 240;
+}
+
 void TstTutorialWidget::stepMarkersShowOnThePlayBar()
 {
+    QFETCH(int, width);
+    if (width != W) {
+        m_widget->grab(); // painted once at the first width
+        m_widget->resize(width, H);
+        m_widget->tutorial().resizeArea(width, H);
+    }
     // The play bar lies below the window's top: its markers must come out where it is drawn.
     QWidget* bar = m_widget->bottomBar();
     QVERIFY(bar->y() > 0);
