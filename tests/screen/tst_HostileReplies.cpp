@@ -41,6 +41,18 @@ constexpr qint64 MaxStallMs = 250;
 // 30 s so that the rows of a reply of one byte a second do not wait that long; still far
 // longer than the other replies take.
 constexpr int ReplyDeadlineMs = 6000;
+// A reply of one byte a second meets a deadline shorter still: it sends next to nothing in any
+// time a test can wait, so only the wait would grow with a longer one.
+constexpr int SlowDripDeadlineMs = 1500;
+
+// Sets the deadline of the requests made from now on for a site that misbehaves as mode; returns
+// it in milliseconds.
+int setDeadlineFor(HostileServer::Mode mode)
+{
+    const int ms = mode == HostileServer::OneBytePerSecond ? SlowDripDeadlineMs : ReplyDeadlineMs;
+    platform::net::ReplyDeadline::set(std::chrono::milliseconds(ms));
+    return ms;
+}
 
 // Points of the large valid recording; TUTORIALS_HOSTILE_POINTS sets another number.
 int largeRecordingPoints()
@@ -252,6 +264,7 @@ void tst_HostileReplies::theTutorialScreenAndTheDeepLinkFailHonestly()
     QFETCH(HostileServer::Mode, mode);
     QFETCH(QString, format);
     QFETCH(QString, reason);
+    const int deadlineMs = setDeadlineFor(mode);
     const QString site = m_hostile->root(mode);
     startApp(site);
     seedFavourite();
@@ -295,7 +308,7 @@ void tst_HostileReplies::theTutorialScreenAndTheDeepLinkFailHonestly()
     };
     QVERIFY(runUntil(
         *m_time, [&] { return (failed.count() + handedOver.count() > 0) && deepLinkDone(); },
-        ReplyDeadlineMs + 10000));
+        deadlineMs + 10000));
 
     // The tutorial screen: nothing plays, the user is told, the busy indicator is gone.
     QCOMPARE(handedOver.count(), 0);
@@ -325,6 +338,7 @@ void tst_HostileReplies::aThumbnailThatMisbehavesLeavesTheFavouriteTheDrawing_da
 void tst_HostileReplies::aThumbnailThatMisbehavesLeavesTheFavouriteTheDrawing()
 {
     QFETCH(HostileServer::Mode, mode);
+    const int deadlineMs = setDeadlineFor(mode);
     startApp(m_healthy->origin());
     seedFavourite();
     const QString kept = favouritesOnRecord();
@@ -347,8 +361,7 @@ void tst_HostileReplies::aThumbnailThatMisbehavesLeavesTheFavouriteTheDrawing()
                            QVariant::fromValue(catalogue::Output::fromJson(object))}});
 
     QVERIFY(runUntil(
-        *m_time, [&] { return manager.loadTutorial("2002").has_value(); },
-        ReplyDeadlineMs + 10000));
+        *m_time, [&] { return manager.loadTutorial("2002").has_value(); }, deadlineMs + 10000));
     QVERIFY(view->isFavorited());
     QVERIFY(!view->saveObj().has_value());
     const auto copy = manager.loadTutorial("2002");
@@ -369,6 +382,8 @@ void tst_HostileReplies::aLargeValidRecording()
     if (!qEnvironmentVariableIsSet("TUTORIALS_HOSTILE_LARGE_RECORDING")) {
         QSKIP("set TUTORIALS_HOSTILE_LARGE_RECORDING=1 once the readers limit a recording's size");
     }
+    // A sound reply, only large: the app's own deadline.
+    platform::net::ReplyDeadline::set(platform::net::ReplyDeadline::DEFAULT);
     const QString site = m_hostile->root(HostileServer::LargeRecording);
     startApp(site);
     seedFavourite();
