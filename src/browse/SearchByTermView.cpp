@@ -7,6 +7,7 @@
 #include "browse/TutorialViewData.h"
 #include "catalogue/CatalogueApi.h"
 #include "catalogue/Output.h"
+#include "catalogue/TokenRequest.h"
 #include "platform/device/Runtime.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/ui/BusyIndicator.h"
@@ -27,7 +28,8 @@ using shell::Config;
 SearchByTermView::SearchByTermView(QWidget* parent)
     : TutorialListScreen(parent),
       m_backButton(BrowseLook::makeIconButton(BrowseLook::Icon::Back, Qt::white, nullptr)),
-      m_searchTutorialService(new platform::net::HttpRequest(this))
+      m_searchTutorialService(new platform::net::HttpRequest(this)),
+      m_getTokenService(new catalogue::TokenRequest(Config::getInstance(), this))
 {
     setObjectName(QStringLiteral("SearchByTermView"));
     m_backButton->setObjectName(QStringLiteral("backButton"));
@@ -37,6 +39,9 @@ SearchByTermView::SearchByTermView(QWidget* parent)
     connect(m_searchTutorialService, &platform::net::HttpRequest::result, this,
             &SearchByTermView::searchTutorialResult);
     connect(m_searchTutorialService, &platform::net::HttpRequest::fault, this,
+            &SearchByTermView::searchTutorialFault);
+    // A new token that does not come ends the search it was for as a failed request does.
+    connect(m_getTokenService, &catalogue::TokenRequest::tokenFault, this,
             &SearchByTermView::searchTutorialFault);
     connect(this, &View::addedToStage, this, &SearchByTermView::addedToStageHandler);
     connect(this, &View::viewActivate, this, &SearchByTermView::viewActivateHandler);
@@ -97,8 +102,33 @@ void SearchByTermView::searchTutorial(int page, const QString& keyword)
     m_searchTutorialService->send();
 }
 
+bool SearchByTermView::renewARefusedToken(const QString& replyText)
+{
+    // Without a new token every search would find nothing for the rest of the run. One new
+    // token, until the site takes one, so that a site that refuses every token is not asked
+    // for ever.
+    if (!refusesToken(replyText) || m_tokenRenewed || m_getTokenService->hasWaitingContinuation()) {
+        return false;
+    }
+    Config::getInstance().setApiToken(std::nullopt);
+    m_getTokenService->getToken([this] {
+        m_tokenRenewed = true;
+        // The same page again, in place of any request that went out with the old token.
+        dropPendingRequests();
+        searchTutorial(currentPage(), m_searchTerm.value_or(QString()));
+    });
+    return true;
+}
+
 void SearchByTermView::searchTutorialResult(const QString& text)
 {
+    // Refused for its token: the request goes on, with a new one, its page still loading.
+    if (renewARefusedToken(text)) {
+        return;
+    }
+    if (outputOf(text)) {
+        m_tokenRenewed = false;
+    }
     busyIndicator()->hide();
     doneLoading();
     ensureTutorials();

@@ -4,6 +4,9 @@
 
 #include <optional>
 
+namespace catalogue {
+class TokenRequest;
+}
 namespace platform::net {
 class HttpRequest;
 }
@@ -15,7 +18,9 @@ namespace browse {
 // which lives while the tutorial screen covers it and ends when popped, handing back
 // {isFavoriteRequested} (true only when the offline dialog's favourites action popped it).
 // Enter with another text, a sort-bar tap and the settings' Done start the results again;
-// a reply of a search that was replaced meanwhile is dropped.
+// a reply of a search that was replaced meanwhile is dropped. The screen sends the token
+// held; only a search refused because the site no longer takes it asks for a new one, once,
+// and searches again.
 class SearchByTermView final : public TutorialListScreen {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SearchByTermView)
@@ -57,6 +62,7 @@ private:
     void viewActivateHandler();
     void searchTutorialResult(const QString& text);
     void searchTutorialFault();
+    bool renewARefusedToken(const QString& replyText);
     void setSearchTerm(const QString& term);
 
     std::optional<QString> m_searchTerm;
@@ -64,6 +70,9 @@ private:
     bool m_isFavoriteRequested = false;
     QPushButton* m_backButton;
     platform::net::HttpRequest* m_searchTutorialService;
+    catalogue::TokenRequest* m_getTokenService;
+    // A token got because the site refused the one held, and not yet taken by the site.
+    bool m_tokenRenewed = false;
 };
 
 } // namespace browse

@@ -28,8 +28,6 @@
 #include "shell/Constants.h"
 #include "shell/Events.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QUrl>
@@ -41,19 +39,6 @@ using shell::Config;
 using shell::Constants;
 
 namespace {
-
-// An error reply whose error_id names the token ("api.invalid_token"): the site no longer takes
-// the token sent.
-bool refusesToken(const QString& replyText)
-{
-    const QJsonObject output = QJsonDocument::fromJson(replyText.toUtf8())
-                                   .object()
-                                   .value(QStringLiteral("output"))
-                                   .toObject();
-    return output.value(QStringLiteral("error_id"))
-        .toString()
-        .contains(QStringLiteral("token"), Qt::CaseInsensitive);
-}
 
 QLabel* makeNavigationIcon(BrowseLook::Icon icon)
 {

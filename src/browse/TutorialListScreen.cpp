@@ -191,6 +191,16 @@ std::optional<QJsonArray> TutorialListScreen::outputOf(const QString& replyText)
     return output.toArray();
 }
 
+bool TutorialListScreen::refusesToken(const QString& replyText)
+{
+    const QJsonValue output =
+        QJsonDocument::fromJson(replyText.toUtf8()).object().value(QStringLiteral("output"));
+    return output.toObject()
+        .value(QStringLiteral("error_id"))
+        .toString()
+        .contains(QStringLiteral("token"), Qt::CaseInsensitive);
+}
+
 void TutorialListScreen::addLoadingItem()
 {
     ensureTutorials();
@@ -274,9 +284,9 @@ void TutorialListScreen::buildFilterBar()
     m_sortButtonBar->setSkin(std::make_unique<shell::CustomButtonBarSkin>());
     m_sortButtonBar->setFont(BrowseLook::font(13, true));
     m_sortButtonBar->setLabels(buttons());
-    m_settingsButton = BrowseLook::makeIconButton(BrowseLook::Icon::Settings,
-                                                  BrowseLook::SECONDARY_TEXT, m_filterBar,
-                                                  settingsButtonGivesPressFeedback());
+    m_settingsButton =
+        BrowseLook::makeIconButton(BrowseLook::Icon::Settings, BrowseLook::SECONDARY_TEXT,
+                                   m_filterBar, settingsButtonGivesPressFeedback());
     m_settingsButton->setObjectName(QStringLiteral("settingsButton"));
     // The bar's buttons a finger high, over the line under the bar.
     auto* layout = new QHBoxLayout(m_filterBar);

@@ -1,9 +1,11 @@
 #include "BrowseFixture.h"
+#include "TestHttpServer.h"
 
 #include "platform/ui/BusyIndicator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonBar.h"
 #include "player/TutorialView.h"
+#include "shell/Config.h"
 #include "shell/Constants.h"
 
 #include <QLabel>
@@ -33,6 +35,8 @@ private slots:
     void offlineATapLeadsToTheFavourites();
     void aFurtherPageThatFailedIsAskedForAgain();
     void resultsThatDoNotFillTheViewPageOnAtOnce();
+    void aSearchRefusedForItsTokenIsSearchedAgainWithANewOne();
+    void aSiteThatRefusesEveryTokenIsAskedForOneMoreOnly();
 
 private:
     SearchByTermView* search(const QString& text);
@@ -286,6 +290,52 @@ void tst_SearchByTermView::resultsThatDoNotFillTheViewPageOnAtOnce()
     const auto calls = apiCalls(m_server->requestLog(), "drawings.searchTutorials");
     QCOMPARE(calls.size(), 2);
     QCOMPARE(calls.last().value("page").toString(), QString("2"));
+}
+
+void tst_SearchByTermView::aSearchRefusedForItsTokenIsSearchedAgainWithANewOne()
+{
+    // A token the site no longer takes (as after the site was restarted): every search would
+    // find nothing for the rest of the run.
+    shell::Config::getInstance().setApiToken(QStringLiteral("0123456789abcdef0123456789abcdef"));
+    SearchByTermView* view = search("Yak");
+    QVERIFY(view);
+    QVERIFY(waitForResults(view, 3));
+    QCOMPARE(titles(view), QStringList({"Yak 1", "Yak 2", "Yak 3"}));
+    QVERIFY(!view->noResultsLabel()->isVisible());
+    QCOMPARE(view->title(), QString("Yak"));
+    QStringList calls = catalogueCalls(m_server->requestLog());
+    QCOMPARE(calls,
+             QStringList({"drawings.searchTutorials", "/token.php", "drawings.searchTutorials"}));
+    // The new token is the one held: the next search goes with it at once.
+    m_server->clearLog();
+    view->searchTextField()->setText("Zebra");
+    QTest::keyClick(view->searchTextField(), Qt::Key_Return);
+    QVERIFY(waitForResults(view, 7));
+    QCOMPARE(catalogueCalls(m_server->requestLog()), QStringList({"drawings.searchTutorials"}));
+}
+
+void tst_SearchByTermView::aSiteThatRefusesEveryTokenIsAskedForOneMoreOnly()
+{
+    using testsupport::CannedReply;
+    testsupport::TestHttpServer server;
+    server.route("/token.php", CannedReply::text(R"({"token":"t1"})"));
+    server.route("/api.php", CannedReply::text(R"({"output":{"error_id":"api.invalid_token",)"
+                                               R"("error_message":"Invalid token"}})"));
+    m_run.reset();
+    m_run = std::make_unique<BrowseApp>(server.root());
+    m_run->complete();
+    QVERIFY(QTest::qWaitFor([&] { return server.count("/token.php") == 2; }, 5000));
+    QTest::qWait(300);
+    const int tokens = server.count("/token.php");
+    SearchByTermView* view = search("Yak");
+    QVERIFY(view);
+    QVERIFY(waitForResults(view, 0));
+    QTest::qWait(300);
+    // One new token for the search, then the results end as a page without items.
+    QCOMPARE(server.count("/token.php"), tokens + 1);
+    QVERIFY(view->noResultsLabel()->isVisible());
+    QVERIFY(view->noMoreResults());
+    QCOMPARE(view->title(), QString("Yak"));
 }
 
 QTEST_MAIN(tst_SearchByTermView)
