@@ -12,6 +12,7 @@
 #include "platform/ui/MoveEffect.h"
 #include "platform/ui/ParallelEffect.h"
 #include "platform/ui/PopUpManager.h"
+#include "platform/ui/PressFeedback.h"
 #include "platform/ui/TapGroup.h"
 #include "player/TutorialView.h"
 #include "shell/AlertDialog.h"
@@ -59,6 +60,7 @@ private slots:
     void aLatePageOfARestartedListIsDropped();
     void aRowOpensTheTutorialAndTheListIsThereOnTheWayBack();
     void enterInTheSearchFieldOpensTheKeywordResults();
+    void theScreensControlsAndRowsDimWhilePressed();
     void sideMenuTogglesDuringAnEffectChangeNothing();
     void aTapOnTheDisplacedScreenClosesTheMenu();
     void favouritesEnteredWhileAPageLoadsAndLeft();
@@ -420,6 +422,40 @@ void tst_SearchView::enterInTheSearchFieldOpensTheKeywordResults()
     run->state.network->setSystemConnected(false);
     run->tap(search.searchButton());
     QCOMPARE(run->state.alertMessage(), Constants::OFFLINE_MESSAGE);
+}
+
+void tst_SearchView::theScreensControlsAndRowsDimWhilePressed()
+{
+    using platform::ui::PressFeedback;
+    auto run = start();
+    QVERIFY(waitForRows(*run, 11));
+    Finger finger(run->app.get());
+    // Pressed, each dims; moved off, it is back; released there, nothing was tapped.
+    const auto dims = [&](QWidget* control) {
+        const QPoint centre = control->rect().center();
+        const QPoint away = centre + QPoint(0, 400);
+        finger.press(control, centre);
+        const bool pressed = PressFeedback::opacity(control) == PressFeedback::PRESSED_OPACITY;
+        finger.moveTo(control, away);
+        const bool left = PressFeedback::opacity(control) == 1.0;
+        finger.release(control, away);
+        return pressed && left;
+    };
+    SearchView& search = run->search();
+    QVERIFY2(dims(search.navigationGroup()), "the menu button");
+    QVERIFY2(dims(search.searchButton()), "the search button");
+    QVERIFY2(dims(run->list().rendererAt(0)), "a tutorial row");
+    QVERIFY(!run->app->showSideMenu()->isPlaying());
+    QCOMPARE(run->app->mainNav()->activeView(), &search);
+
+    run->tap(search.searchButton());
+    QTest::keyClicks(search.searchTextField(), "Cat");
+    QTest::keyClick(search.searchTextField(), Qt::Key_Return);
+    auto* results = qobject_cast<browse::SearchByTermView*>(run->app->mainNav()->activeView());
+    QVERIFY(results);
+    QVERIFY2(dims(results->backButton()), "the keyword results' back button");
+    QVERIFY2(dims(results->searchButton()), "the keyword results' search button");
+    QCOMPARE(run->app->mainNav()->activeView(), results);
 }
 
 void tst_SearchView::sideMenuTogglesDuringAnEffectChangeNothing()
