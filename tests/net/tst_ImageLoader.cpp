@@ -1,5 +1,6 @@
 #include "platform/net/ContentCache.h"
 #include "platform/net/ImageLoader.h"
+#include "platform/net/ReplyLimits.h"
 
 #include "TestHttpServer.h"
 
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +67,7 @@ private slots:
     void failures_data();
     void failures();
     void timeoutIsAFailure();
+    void anImageLongerThanAnImageMayBeIsRefused();
     void cancelDeliversNothing();
     void cachedLoadArrivesLaterAndCanBeCancelled();
     void aNewLoadReplacesTheOneInProgress();
@@ -139,6 +142,31 @@ void tst_ImageLoader::timeoutIsAFailure()
     QVERIFY(failed.wait(5000));
     QCOMPARE(loaded.count(), 0);
     QVERIFY(!loader.isLoading());
+}
+
+void tst_ImageLoader::anImageLongerThanAnImageMayBeIsRefused()
+{
+    // A sound picture of noise, whose PNG is longer than an image's limit and far shorter than
+    // a recording's: it is refused, not decoded.
+    QImage noise(1600, 1400, QImage::Format_ARGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < noise.height(); ++y) {
+        random.fillRange(reinterpret_cast<quint32*>(noise.scanLine(y)), noise.width());
+    }
+    const QByteArray png = pngOf(noise);
+    QVERIFY(png.size() > platform::net::ReplyLimits::IMAGE);
+    QVERIFY(png.size() < platform::net::ReplyLimits::RECORDING);
+    m_server->route(QStringLiteral("/huge.png"), CannedReply::bytes(png, "image/png"));
+
+    ImageLoader loader;
+    QSignalSpy loaded(&loader, &ImageLoader::loaded);
+    QSignalSpy failed(&loader, &ImageLoader::failed);
+    loader.load(m_server->url(QStringLiteral("/huge.png")));
+    QVERIFY(failed.wait(10000));
+    QCOMPARE(loaded.count(), 0);
+    QVERIFY2(failed.at(0).at(0).toString().contains(QStringLiteral("limit")),
+             qPrintable(failed.at(0).at(0).toString()));
+    QCOMPARE(ContentCache::instance().count(), 0);
 }
 
 void tst_ImageLoader::cancelDeliversNothing()
