@@ -4,6 +4,7 @@
 #include "player/DraReader.h"
 #include "player/FingerHintPictures.h"
 #include "player/HintAnimation.h"
+#include "player/HintBalloon.h"
 #include "player/ListLib.h"
 #include "player/PlayListEvent.h"
 #include "player/Tutorial.h"
@@ -239,15 +240,7 @@ void TutorialView::buildLayout()
     m_fingerImage->setVisible(false);
 
     m_balloonGroup =
-        new QLabel(QStringLiteral("Tap here to add this tutorial\nto your favorites"), area);
-    static_cast<QLabel*>(m_balloonGroup)->setTextFormat(Qt::PlainText);
-    static_cast<QLabel*>(m_balloonGroup)->setAlignment(Qt::AlignCenter);
-    m_balloonGroup->setFont(shell::AppLook::font(shell::AppLook::BODY_SIZE, true));
-    m_balloonGroup->setStyleSheet(
-        QStringLiteral("background: #ffe9a8; color: %1; border: 2px solid %2; border-radius: 14px;"
-                       " padding: 8px 12px;")
-            .arg(shell::Palette::ink.name(), shell::Palette::sunDark.name()));
-    m_balloonGroup->setAttribute(Qt::WA_TransparentForMouseEvents);
+        new HintBalloon(QStringLiteral("Tap here to add this tutorial\nto your favorites"), area);
     m_balloonGroup->setVisible(false);
 
     // The playlist strip is made and never shown: its handlers would come with web-page
@@ -339,15 +332,12 @@ void TutorialView::layoutChildren()
 
 void TutorialView::placeBalloon()
 {
-    // The favourites hint under the favourite button, kept inside the screen and clear of the
-    // step list.
-    m_balloonGroup->adjustSize();
+    // The favourites hint under the favourite button, its tail pointing up at it, kept inside
+    // the screen and clear of the step list.
     const QPoint favorite =
         m_favoriteButton->mapTo(content(), QPoint(m_favoriteButton->width() / 2, 0));
-    const int right =
-        std::max(4, content()->width() - TutorialWidget::LIST_WIDTH - 12 - m_balloonGroup->width());
-    m_balloonGroup->move(std::clamp(favorite.x() - m_balloonGroup->width() / 2, 4, right),
-                         m_topBar->height() + 6);
+    m_balloonGroup->placeUnder(QPoint(favorite.x(), m_topBar->height() + 2), 4,
+                               content()->width() - TutorialWidget::LIST_WIDTH - 8);
 }
 
 void TutorialView::makeCorrectionToTutorialSize()
@@ -1145,6 +1135,7 @@ void TutorialView::showFingerStep(int step)
     if (step == 5) {
         m_fingerImage->setVisible(false);
         m_fingerSource.clear();
+        placeBalloon();
         m_balloonGroup->setVisible(true);
         m_balloonGroup->raise();
         m_favoritesAnimation->play();

@@ -3,6 +3,7 @@
 #include "browse/TutorialViewData.h"
 #include "catalogue/RecordField.h"
 #include "player/DecodedRecording.h"
+#include "player/HintBalloon.h"
 #include "player/TutorialHost.h"
 
 #include "platform/core/BackgroundTask.h"
@@ -303,7 +304,7 @@ private:
     QLabel* m_titleLabel = nullptr;
     platform::ui::BusyIndicator* m_busyIndicator = nullptr;
     QLabel* m_fingerImage = nullptr;
-    QWidget* m_balloonGroup = nullptr;
+    HintBalloon* m_balloonGroup = nullptr;
     QWidget* m_nextTutorialsGroup = nullptr;
     QWidget* m_nextTutorialsFirstLine = nullptr;
     QWidget* m_nextTutorialsSecondLine = nullptr;

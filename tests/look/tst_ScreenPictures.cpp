@@ -33,6 +33,7 @@
 #include "platform/ui/SwipeGesture.h"
 #include "platform/ui/ViewNavigator.h"
 #include "player/FingerHintPictures.h"
+#include "player/HintBalloon.h"
 #include "player/Tutorial.h"
 #include "player/TutorialView.h"
 #include "player/TutorialWidget.h"
@@ -383,6 +384,21 @@ void tst_ScreenPictures::tutorialFirstRunHints()
     QVERIFY(runUntil(
         *m_time, [&] { return view->hintStep() == 5; }, 20000, 20));
     look(QStringLiteral("tutorial-hint-favorites"));
+    // The favourites hint's tail points up at the favourite button from under the bar.
+    auto* balloon = qobject_cast<player::HintBalloon*>(view->balloonGroup());
+    QVERIFY(balloon && balloon->isVisible());
+    const QRect button = screenlook::rectIn(view->favoriteButton(), m_app.get());
+    const QPoint tip = balloon->mapTo(m_app.get(), QPoint(balloon->tailX(), 0));
+    QVERIFY2(std::abs(tip.x() - button.center().x()) <= button.width() / 4,
+             qPrintable(QStringLiteral("the tail points at %1, the button spans %2 to %3")
+                            .arg(tip.x())
+                            .arg(button.left())
+                            .arg(button.right())));
+    QVERIFY(tip.y() > button.bottom());
+    const QImage picture = m_app->grab().toImage();
+    const QColor inTail = picture.pixelColor(
+        pixelOf(picture, QPointF(tip.x(), tip.y() + player::HintBalloon::TAIL - 2)));
+    QVERIFY2(inTail == player::HintBalloon::FILL, qPrintable(inTail.name()));
 }
 
 void tst_ScreenPictures::tutorialEndPreviews()
