@@ -368,6 +368,9 @@ void Kyv_TutorialMobile::sideMenu_toggle()
         m_mainNavCover->raise();
         setLogoImageVisible(false);
         setFavImageVisible(false);
+        // Categories that did not come (the site did not answer) are asked for again as the
+        // menu opens, instead of an empty menu for the rest of the run; loaded, nothing is.
+        initSideMenuView();
         return;
     }
     m_hideSideMenu->play();

@@ -59,10 +59,13 @@ private slots:
     void categorySortAndLevelSendExactlyTheirParameters();
     void aLatePageOfARestartedListIsDropped();
     void aRowOpensTheTutorialAndTheListIsThereOnTheWayBack();
+    void theNextTutorialsAreTheRowsAfterTheTappedOne_data();
+    void theNextTutorialsAreTheRowsAfterTheTappedOne();
     void enterInTheSearchFieldOpensTheKeywordResults();
     void theScreensControlsAndRowsDimWhilePressed();
     void sideMenuTogglesDuringAnEffectChangeNothing();
     void aTapOnTheDisplacedScreenClosesTheMenu();
+    void categoriesThatDidNotComeAreAskedForAgainAsTheMenuOpens();
     void favouritesEnteredWhileAPageLoadsAndLeft();
     void favouritesLeftShowTheListWhereItWasScrolled();
     void favouritesOfflineDeleteTheLastOne();
@@ -397,6 +400,58 @@ void tst_SearchView::aRowOpensTheTutorialAndTheListIsThereOnTheWayBack()
     QCOMPARE(apiCalls(m_server->requestLog(), "drawings.getTutorialsByCategory").size(), 0);
 }
 
+void tst_SearchView::theNextTutorialsAreTheRowsAfterTheTappedOne_data()
+{
+    QTest::addColumn<QString>("categoryId");
+    QTest::addColumn<int>("rows"); // in the list, the loading row included
+    QTest::addColumn<int>("tapped");
+    QTest::addColumn<QStringList>("next"); // empty with nothing pushed: none
+
+    // Graffiti holds six tags: page 1, then an empty page 2 ends the list.
+    QTest::newRow("the last row") << "13" << 6 << 5 << QStringList();
+    QTest::newRow("three rows after") << "13" << 6 << 2 << QStringList({"Tag 4", "Tag 5", "Tag 6"});
+    // Ten rows of ALL and the loading row, which counts among them.
+    QTest::newRow("ten rows after, six go")
+        << "-1" << 11 << 0 << QStringList({"Cat 2", "Cat 3", "Cat 4", "Cat 5", "Cat 6", "Cat 7"});
+    QTest::newRow("the loading row among them")
+        << "-1" << 11 << 7 << QStringList({"Cat 9", "Cat 10", "<loading>"});
+    QTest::newRow("the loading row opens nothing") << "-1" << 11 << 10 << QStringList();
+}
+
+void tst_SearchView::theNextTutorialsAreTheRowsAfterTheTappedOne()
+{
+    QFETCH(QString, categoryId);
+    QFETCH(int, rows);
+    QFETCH(int, tapped);
+    QFETCH(QStringList, next);
+    m_server->clearLog();
+    BrowseApp run(m_server->origin());
+    shell::Config::getInstance().setSelectedCategoryId(categoryId);
+    run.complete();
+    QVERIFY(QTest::qWaitFor([&] { return run.rows().size() > 1 && !run.search().isListLoading(); },
+                            10000));
+    if (categoryId == "13") {
+        run.scrollToEnd(run.list());
+        QVERIFY(QTest::qWaitFor([&] { return run.search().noMoreResults(); }, 10000));
+    }
+    QCOMPARE(run.rows().size(), rows);
+    m_server->clearLog();
+    run.tapRow(run.list(), tapped);
+    auto* view = qobject_cast<player::TutorialView*>(run.app->mainNav()->activeView());
+    if (tapped == rows - 1 && rows == 11) {
+        QVERIFY(!view);
+        QVERIFY(run.search().isActive());
+        return;
+    }
+    QVERIFY(view);
+    QStringList titles;
+    const auto shown = view->data().toMap().value("nextTutorials");
+    for (const auto& record : shown.value<QList<catalogue::OutputPtr>>()) {
+        titles << (record->isLoading() ? QStringLiteral("<loading>") : titleOf(record));
+    }
+    QCOMPARE(titles, next);
+}
+
 void tst_SearchView::enterInTheSearchFieldOpensTheKeywordResults()
 {
     auto run = start();
@@ -510,6 +565,46 @@ void tst_SearchView::aTapOnTheDisplacedScreenClosesTheMenu()
     run->tap(run->search().navigationGroup());
     QCOMPARE(run->state.alertMessage(), Constants::OFFLINE_MESSAGE);
     QVERIFY(!app.showSideMenu()->isPlaying());
+}
+
+void tst_SearchView::categoriesThatDidNotComeAreAskedForAgainAsTheMenuOpens()
+{
+    using testsupport::CannedReply;
+    testsupport::TestHttpServer server;
+    server.route("/token.php", CannedReply::text(R"({"token":"t1"})"));
+    bool answer = false;
+    int categoryCalls = 0;
+    server.route("/api.php", [&](const testsupport::ReceivedRequest& request) {
+        if (request.queryValue("method") == QStringLiteral("drawings.getCategories")) {
+            ++categoryCalls;
+            return answer
+                       ? CannedReply::text(R"({"output":[{"category_id":"9","name":"Animals"}]})")
+                       : CannedReply::close();
+        }
+        return CannedReply::text(R"({"output":[{"video_id":"1","title":"One"}]})");
+    });
+    BrowseApp run(server.root());
+    run.complete();
+    // (The network layer may send a request again on a connection the site closed: calls are
+    // counted as the site sees them.)
+    QVERIFY(QTest::qWaitFor([&] { return categoryCalls >= 1; }, 5000));
+    QTest::qWait(200);
+    QVERIFY(!run.menu().categories());
+    answer = true;
+    const int failed = categoryCalls;
+    run.tap(run.search().navigationGroup());
+    QVERIFY(QTest::qWaitFor([&] { return run.menu().categories() != nullptr; }, 5000));
+    QCOMPARE(run.menu().categories()->source().size(), 2);
+    QVERIFY(categoryCalls > failed);
+    // Loaded, the menu asks nothing more as it opens again.
+    const int loaded = categoryCalls;
+    run.app->showSideMenu()->end();
+    run.tap(run.app->mainNavCover());
+    run.app->hideSideMenu()->end();
+    run.tap(run.search().navigationGroup());
+    run.app->showSideMenu()->end();
+    QTest::qWait(200);
+    QCOMPARE(categoryCalls, loaded);
 }
 
 void tst_SearchView::favouritesEnteredWhileAPageLoadsAndLeft()
