@@ -35,6 +35,7 @@ private slots:
     void offlineATapLeadsToTheFavourites();
     void aFurtherPageThatFailedIsAskedForAgain();
     void resultsThatDoNotFillTheViewPageOnAtOnce();
+    void aFurtherPageBlanksTheTitleAndTheLoadingRowOpensNothing();
     void aSearchRefusedForItsTokenIsSearchedAgainWithANewOne();
     void aSiteThatRefusesEveryTokenIsAskedForOneMoreOnly();
 
@@ -290,6 +291,32 @@ void tst_SearchByTermView::resultsThatDoNotFillTheViewPageOnAtOnce()
     const auto calls = apiCalls(m_server->requestLog(), "drawings.searchTutorials");
     QCOMPARE(calls.size(), 2);
     QCOMPARE(calls.last().value("page").toString(), QString("2"));
+}
+
+void tst_SearchByTermView::aFurtherPageBlanksTheTitleAndTheLoadingRowOpensNothing()
+{
+    SearchByTermView* view = search("Zebra");
+    QVERIFY(view);
+    QVERIFY(waitForResults(view, 7));
+    QCOMPARE(titles(view).last(), QString("<loading>"));
+    // The loading row opens nothing.
+    m_run->tapRow(*view->tutorialsList(), 6);
+    QCOMPARE(m_run->app->mainNav()->activeView(), view);
+    // While the next page loads the title is blank; the page brings it back and, holding
+    // nothing, takes the loading row away and ends the results.
+    m_server->clearLog();
+    m_run->scrollToEnd(*view->tutorialsList());
+    QVERIFY(view->isListLoading());
+    QCOMPARE(view->title(), QString());
+    QVERIFY(QTest::qWaitFor([&] { return !view->isListLoading(); }, 10000));
+    QCOMPARE(view->title(), QString("Zebra"));
+    QCOMPARE(titles(view).size(), 6);
+    QVERIFY(!titles(view).contains("<loading>"));
+    QVERIFY(view->noMoreResults());
+    const auto calls = apiCalls(m_server->requestLog(), "drawings.searchTutorials");
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.first().value("page").toString(), QString("2"));
+    QCOMPARE(calls.first().value("keyword").toString(), QString("Zebra"));
 }
 
 void tst_SearchByTermView::aSearchRefusedForItsTokenIsSearchedAgainWithANewOne()
