@@ -4,6 +4,7 @@
 #include "platform/ui/BusyIndicator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonBar.h"
+#include "platform/ui/TapGroup.h"
 #include "player/TutorialView.h"
 #include "shell/Config.h"
 #include "shell/Constants.h"
@@ -33,6 +34,7 @@ private slots:
     void theSortBarSearchesTheFieldsText();
     void aRowOpensTheTutorialAndBackReturnsToTheCatalogue();
     void offlineATapLeadsToTheFavourites();
+    void searchedFromTheFavouritesTheWayBackKeepsThem();
     void aFurtherPageThatFailedIsAskedForAgain();
     void resultsThatDoNotFillTheViewPageOnAtOnce();
     void aFurtherPageBlanksTheTitleAndTheLoadingRowOpensNothing();
@@ -250,6 +252,46 @@ void tst_SearchByTermView::offlineATapLeadsToTheFavourites()
     QCOMPARE(m_run->search().title(), QString("Favorites"));
     // The five built-in favourites.
     QCOMPARE(m_run->rows().size(), 5);
+}
+
+void tst_SearchByTermView::searchedFromTheFavouritesTheWayBackKeepsThem()
+{
+    browse::SearchView& catalogue = m_run->search();
+    const QStringList before = m_run->titles();
+    m_run->tap(m_run->app->favImage());
+    QVERIFY(catalogue.isShowingFavorites());
+
+    // Back from the results: still the favourites, which page nothing.
+    SearchByTermView* view = search("Yak");
+    QVERIFY(view);
+    QVERIFY(waitForResults(view, 3));
+    m_run->tap(view->backButton());
+    QVERIFY(catalogue.isActive());
+    QVERIFY(catalogue.isShowingFavorites());
+    QCOMPARE(m_run->rows().size(), 5);
+    QVERIFY(!m_run->app->favImage()->isVisible());
+    m_server->clearLog();
+    m_run->scrollToEnd(m_run->list());
+    QTest::qWait(200);
+    QVERIFY(catalogueCalls(m_server->requestLog()).isEmpty());
+
+    // The results hand back a favourites request: the favourites again, and their back button
+    // still brings the catalogue back as it was, with the logo of ALL.
+    view = search("Yak");
+    QVERIFY(view);
+    QVERIFY(waitForResults(view, 3));
+    m_run->state.network->setSystemConnected(false);
+    m_run->tapRow(*view->tutorialsList(), 0);
+    m_run->tap(browse::OfflineDialog::dialog()->goToFavoritesButton());
+    QVERIFY(catalogue.isActive());
+    QVERIFY(catalogue.isShowingFavorites());
+    QCOMPARE(m_run->rows().size(), 5);
+    m_run->state.network->setSystemConnected(true);
+    m_run->tap(catalogue.navigationGroup());
+    QVERIFY(!catalogue.isShowingFavorites());
+    QCOMPARE(m_run->titles(), before);
+    QCOMPARE(catalogue.title(), QString());
+    QVERIFY(m_run->app->logoImage()->isVisible());
 }
 
 void tst_SearchByTermView::aFurtherPageThatFailedIsAskedForAgain()
