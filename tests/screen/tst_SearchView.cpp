@@ -58,6 +58,7 @@ private slots:
     void offlineAFurtherPageChangesNothingButASortTapEmptiesTheList();
     void categorySortAndLevelSendExactlyTheirParameters();
     void aLatePageOfARestartedListIsDropped();
+    void allAgainTheSelectedSortAndAnotherCategoryStartAfresh();
     void aRowOpensTheTutorialAndTheListIsThereOnTheWayBack();
     void theNextTutorialsAreTheRowsAfterTheTappedOne_data();
     void theNextTutorialsAreTheRowsAfterTheTappedOne();
@@ -365,6 +366,58 @@ void tst_SearchView::aLatePageOfARestartedListIsDropped()
     QCOMPARE(run->search().currentPage(), 1);
     QCOMPARE(run->titles().first(), QString("Cat 1"));
     QCOMPARE(run->titles().count("Cat 1"), 1);
+}
+
+void tst_SearchView::allAgainTheSelectedSortAndAnotherCategoryStartAfresh()
+{
+    auto run = start();
+    QVERIFY(waitForRows(*run, 11));
+    run->scrollToEnd(run->list());
+    QVERIFY(waitForRows(*run, 21));
+    QVERIFY(QTest::qWaitFor([&] { return run->menu().categories() != nullptr; }, 10000));
+    const auto chooseCategory = [&](int row) {
+        run->tap(run->search().navigationGroup());
+        run->app->showSideMenu()->end();
+        run->tapRow(*run->menu().categoriesList(), row);
+        run->app->hideSideMenu()->end();
+    };
+    const auto lastPage = [&] {
+        return apiCalls(m_server->requestLog(), "drawings.getTutorialsByCategory").last();
+    };
+
+    // ALL while ALL is shown: page 1 afresh.
+    m_server->clearLog();
+    chooseCategory(0);
+    QVERIFY(waitForRows(*run, 11));
+    QCOMPARE(run->search().currentPage(), 1);
+    QCOMPARE(lastPage().value("page"), QJsonValue("1"));
+    QVERIFY(!lastPage().contains("cat_id"));
+    QCOMPARE(run->search().title(), QString());
+    QVERIFY(run->app->logoImage()->isVisible());
+
+    // The sort button already selected: page 1 again.
+    run->scrollToEnd(run->list());
+    QVERIFY(waitForRows(*run, 21));
+    m_server->clearLog();
+    run->tap(run->search().sortButtonBar()->buttons().at(0));
+    QVERIFY(waitForRows(*run, 11));
+    QCOMPARE(lastPage().value("page"), QJsonValue("1"));
+
+    // Graffiti paged to its end, then Animals pages as usual.
+    chooseCategory(2);
+    QVERIFY(waitForRows(*run, 7));
+    run->scrollToEnd(run->list());
+    QVERIFY(QTest::qWaitFor([&] { return run->search().noMoreResults(); }, 10000));
+    QCOMPARE(run->rows().size(), 6);
+    chooseCategory(1);
+    QVERIFY(waitForRows(*run, 11));
+    QVERIFY(!run->search().noMoreResults());
+    m_server->clearLog();
+    run->scrollToEnd(run->list());
+    QVERIFY(waitForRows(*run, 16));
+    QCOMPARE(lastPage().value("page"), QJsonValue("2"));
+    QCOMPARE(lastPage().value("cat_id"), QJsonValue("9"));
+    QCOMPARE(run->titles().mid(13), QStringList({"Cat 14", "Cat 15", "<loading>"}));
 }
 
 void tst_SearchView::aRowOpensTheTutorialAndTheListIsThereOnTheWayBack()
