@@ -25,6 +25,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QTimer>
 
 #include <malloc.h>
@@ -345,6 +348,64 @@ void write(const QString& path, const QByteArray& bytes)
     }
 }
 
+// The median of three timings of work(), in milliseconds.
+double medianOfThreeMs(const std::function<void()>& work)
+{
+    std::vector<double> ms;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        work();
+        ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[1];
+}
+
+// Floor of the hand-over's own slice: the recording's first pen use stroked at once by plain
+// QPainter, at the screen's scale, onto a canvas image made beforehand, in pieces of 32
+// segments as the player strokes it (one path of 900 crossing segments takes QPainter several
+// times longer).
+double firstUseFloorMs(QSize screen)
+{
+    Scribble hand;
+    std::vector<QPointF> points;
+    for (int i = 0; i < kPointsPerUse; ++i) {
+        hand.step();
+        points.emplace_back(hand.x, hand.y);
+    }
+    QImage canvas(screen, QImage::Format_ARGB32_Premultiplied);
+    const double scale =
+        std::min(double(screen.width()) / kWidth, double(screen.height()) / kHeight);
+    return medianOfThreeMs([&] {
+        canvas.fill(Qt::transparent);
+        QPainter p(&canvas);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
+        p.setPen(QPen(QColor(0x1f77b4), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        for (std::size_t from = 0; from + 1 < points.size(); from += 32) {
+            QPainterPath piece(points[from]);
+            for (std::size_t i = from + 1; i <= std::min(from + 32, points.size() - 1); ++i) {
+                piece.lineTo(points[i]);
+            }
+            p.drawPath(piece);
+        }
+    });
+}
+
+// What joining the reply in one piece costs at the least: a copy of its bytes into room made
+// beforehand (the event loop no longer does it).
+double joinFloorMs(qsizetype bytes)
+{
+    std::vector<char> from(std::size_t(bytes), 1);
+    std::vector<char> to(std::size_t(bytes), 0);
+    return medianOfThreeMs([&] {
+        std::memcpy(to.data(), from.data(), from.size());
+        volatile char sink = to[std::size_t(bytes) / 2];
+        (void)sink;
+    });
+}
+
 struct Figures {
     double handOverEventMs = -1;
     double longestMs = 0; // of the other events
@@ -468,6 +529,10 @@ int main(int argc, char** argv)
     std::printf("\"dra\" recording of %d points, a reply of %.1f MB (zlib stream %.1f MB):\n",
                 draPoints, double(draFile.size()) * 4 / 3 / 1e6, double(draFile.size()) / 1e6);
     print("  loading to the hand-over", dra);
+    std::printf("  floors, same run: the recording's first pen use stroked by plain QPainter "
+                "%.2f ms (of the hand-over); a copy of the whole reply %.2f ms (a join of it on "
+                "the event loop)\n",
+                firstUseFloorMs(QSize(1440, 960)), joinFloorMs(qsizetype(draFile.size() * 4 / 3)));
     std::printf("  memory the app holds after the hand-over: %.1f MB of heap, %.1f bytes per "
                 "point (the records and the recording bytes a favourite keeps); process peak "
                 "resident %.0f MB\n",
