@@ -5,6 +5,8 @@
 #include "BenchRecordings.h"
 #include "BenchReport.h"
 
+#include "platform/display/Container.h"
+#include "platform/display/Shape.h"
 #include "platform/timing/VirtualTime.h"
 #include "player/Tutorial.h"
 #include "player/TutorialEvent.h"
@@ -134,12 +136,28 @@ double peakResidentMegabytes()
     return 0;
 }
 
+// Bytes the drawing commands of every shape under node keep, and how many commands they are.
+void commandBytes(const platform::display::DisplayObject& node, std::size_t* bytes,
+                  std::size_t* commands)
+{
+    if (const auto* shape = dynamic_cast<const platform::display::Shape*>(&node)) {
+        *bytes += shape->graphics().commands().byteSize();
+        *commands += shape->graphics().commands().size();
+    } else if (const auto* container = dynamic_cast<const platform::display::Container*>(&node)) {
+        for (int i = 0; i < container->numChildren(); ++i) {
+            commandBytes(*container->getChildAt(i), bytes, commands);
+        }
+    }
+}
+
 // Heap taken by the recording, and by a player holding it after its first render.
 void printMemory()
 {
     const double before = heapMegabytes();
     double recordingOnly = 0;
     double withPlayer = 0;
+    std::size_t listBytes = 0;
+    std::size_t listCommands = 0;
     {
         platform::timing::VirtualTime time;
         const RecordingBuilder rec = recording(true);
@@ -153,6 +171,8 @@ void printMemory()
         time.advance(60000);
         benchmark::DoNotOptimize(tutorial->renderView().constBits());
         withPlayer = heapMegabytes() - before;
+        commandBytes(tutorial->holst1(), &listBytes, &listCommands);
+        commandBytes(tutorial->holst2(), &listBytes, &listCommands);
     }
     // Floor: the points' own three 32-bit numbers, and one canvas-sized image of the drawing.
     const double floor =
@@ -161,6 +181,10 @@ void printMemory()
                 "first render: %.1f MB (heap; aim: under 24 MB; floor %.1f MB: 12 bytes a point "
                 "and one canvas image); process peak resident: %.1f MB\n",
                 kPoints, recordingOnly, withPlayer, floor, peakResidentMegabytes());
+    // Floor: two 64-bit coordinates a point, as a path of the points holds them.
+    std::printf("Display list: the shapes' drawing commands keep %.1f bytes a point (%zu "
+                "commands, %.1f MB; floor 16 bytes a point)\n",
+                double(listBytes) / kPoints, listCommands, double(listBytes) / (1024.0 * 1024.0));
 }
 
 } // namespace

@@ -57,6 +57,7 @@ private slots:
     void textChangesDirtyTheField();
     void boundsFollowEveryChangeBelow_data();
     void boundsFollowEveryChangeBelow();
+    void drawingCommandsReadBackAsGiven();
 };
 
 void tst_DisplayList::childrenKeepTheirOrder()
@@ -299,6 +300,62 @@ void tst_DisplayList::boundsFollowEveryChangeBelow()
     QCOMPARE(layer.bounds(), QRectF(0, 0, 60, 10));
     change(layer);
     QCOMPARE(layer.bounds(), bounds);
+}
+
+void tst_DisplayList::drawingCommandsReadBackAsGiven()
+{
+    using Op = Graphics::Op;
+    Shape shape;
+    Graphics& g = shape.graphics();
+    g.lineStyle(3.5, 0x123456, 0.25);
+    g.beginFill(0xff0000, 0.5);
+    g.moveTo(1.25, 2.5);
+    g.lineTo(-3.75, 1e4 + 0.125);
+    g.curveTo(5, 6, 7.5, 8.5);
+    g.endFill();
+    g.beginGradientFill(GradientType::Radial, {0x00ff00, 0x0000ff}, {1, 1}, {0, 255});
+    g.curveTo(9, 10, 11, 12);
+    g.noLineStyle();
+    g.lineStyle(0, 0xabcdef, 1);
+    g.lineTo(13, 14);
+
+    struct Expected {
+        Op op;
+        double a, b, c, d;
+        int fillIndex;
+    };
+    const std::vector<Expected> expected{
+        {Op::LineStyle, 3.5, double(0x123456), 0.25, 0, -1},
+        {Op::BeginFill, 0, 0, 0, 0, 0},
+        {Op::MoveTo, 1.25, 2.5, 0, 0, -1},
+        {Op::LineTo, -3.75, 1e4 + 0.125, 0, 0, -1},
+        {Op::CurveTo, 5, 6, 7.5, 8.5, -1},
+        {Op::EndFill, 0, 0, 0, 0, -1},
+        {Op::BeginFill, 0, 0, 0, 0, 1},
+        {Op::CurveTo, 9, 10, 11, 12, -1},
+        {Op::NoLineStyle, 0, 0, 0, 0, -1},
+        {Op::LineStyle, 0, double(0xabcdef), 1, 0, -1},
+        {Op::LineTo, 13, 14, 0, 0, -1},
+    };
+    const auto& commands = g.commands();
+    QCOMPARE(commands.size(), expected.size());
+    auto it = commands.begin();
+    for (std::size_t i = 0; i < expected.size(); ++i, ++it) {
+        const Expected& e = expected[i];
+        for (const Graphics::Command& c : {commands[i], *it}) {
+            QCOMPARE(c.op, e.op);
+            QCOMPARE(c.a, e.a);
+            QCOMPARE(c.b, e.b);
+            QCOMPARE(c.c, e.c);
+            QCOMPARE(c.d, e.d);
+            QCOMPARE(c.fillIndex, e.fillIndex);
+        }
+    }
+    QVERIFY(it == commands.end());
+    QCOMPARE(commands.back().op, Op::LineTo);
+    QCOMPARE(g.fills().size(), std::size_t(2));
+    g.clear();
+    QVERIFY(commands.empty());
 }
 
 QTEST_MAIN(tst_DisplayList)

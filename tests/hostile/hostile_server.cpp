@@ -69,18 +69,22 @@ public:
     }
 };
 
-// A valid recording of one pen stroke per tool: tools of 100,000 points, a step at each end.
+// A valid recording of one pen stroke per tool: tools of 1,000 points. Real recordings keep a
+// tool use under that: the player draws a use at once as one slice of its first render, so a
+// longer one would stand the event loop still for its own drawing.
 QByteArray largeRecordingReply(int points)
 {
-    constexpr int perTool = 100000;
+    constexpr int perTool = 1000;
     const int tools = std::max(1, points / perTool);
     Amf3Out out;
     out.arrayHeader(10);
     out.integer(1);
     out.null();
-    out.arrayHeader(tools);
-    for (int t = 0; t < tools; ++t) {
-        out.integer((t + 1) * perTool - 1);
+    // A step every hundred tools and at the last, a few dozen as tutorials have.
+    constexpr int toolsPerStep = 100;
+    out.arrayHeader((tools + toolsPerStep - 1) / toolsPerStep);
+    for (int t = toolsPerStep - 1; t < tools + toolsPerStep - 1; t += toolsPerStep) {
+        out.integer((std::min(t, tools - 1) + 1) * perTool - 1);
     }
     out.arrayHeader(tools);
     for (int t = 0; t < tools; ++t) {

@@ -220,13 +220,13 @@ void tst_HostileReplies::seedFavourite()
 void tst_HostileReplies::checkBounds(qint64 peakFrom, qint64 limit)
 {
     const qint64 grown = ProcessMemory::peakResidentBytes() - peakFrom;
+    qInfo("peak grew by %lld MiB; longest stall %lld ms", grown / MiB, m_stalls.longestMs());
     QVERIFY2(grown <= limit + Slack, qPrintable(QStringLiteral("the peak grew by %1 MiB, over %2")
                                                     .arg(grown / MiB)
                                                     .arg((limit + Slack) / MiB)));
     QVERIFY2(m_stalls.longestMs() <= MaxStallMs,
              qPrintable(
                  QStringLiteral("the event loop stood still for %1 ms").arg(m_stalls.longestMs())));
-    qInfo("peak grew by %lld MiB; longest stall %lld ms", grown / MiB, m_stalls.longestMs());
 }
 
 void tst_HostileReplies::theTutorialScreenAndTheDeepLinkFailHonestly_data()

@@ -50,9 +50,78 @@ double Graphics::strokeMargin() const
     return m_lineWidth < 1.0 ? 1.5 : m_lineWidth / 2.0 + 1.0;
 }
 
+namespace {
+
+constexpr int kOpBits = 3;
+constexpr std::uint32_t kOpMask = (1u << kOpBits) - 1;
+static_assert(static_cast<std::uint32_t>(Graphics::Op::EndFill) <= kOpMask);
+
+} // namespace
+
+void Graphics::CommandList::push(const Command& command)
+{
+    std::uint32_t rest = 0;
+    switch (command.op) {
+    case Op::CurveTo:
+        rest = static_cast<std::uint32_t>(m_more.size());
+        m_more.push_back(command.c);
+        m_more.push_back(command.d);
+        break;
+    case Op::LineStyle:
+        rest = static_cast<std::uint32_t>(m_more.size());
+        m_more.push_back(command.c);
+        break;
+    case Op::BeginFill:
+        rest = static_cast<std::uint32_t>(std::max(command.fillIndex, 0));
+        break;
+    default:
+        break;
+    }
+    m_heads.push_back(static_cast<std::uint32_t>(command.op) | (rest << kOpBits));
+    m_pairs.emplace_back(command.a, command.b);
+}
+
+Graphics::Command Graphics::CommandList::operator[](std::size_t index) const
+{
+    const std::uint32_t head = m_heads[index];
+    Command command{static_cast<Op>(head & kOpMask)};
+    const QPointF& pair = m_pairs[index];
+    command.a = pair.x();
+    command.b = pair.y();
+    const std::size_t rest = head >> kOpBits;
+    switch (command.op) {
+    case Op::CurveTo:
+        command.c = m_more[rest];
+        command.d = m_more[rest + 1];
+        break;
+    case Op::LineStyle:
+        command.c = m_more[rest];
+        break;
+    case Op::BeginFill:
+        command.fillIndex = static_cast<int>(rest);
+        break;
+    default:
+        break;
+    }
+    return command;
+}
+
+std::size_t Graphics::CommandList::byteSize() const
+{
+    return m_heads.capacity() * sizeof(std::uint32_t) + m_pairs.capacity() * sizeof(QPointF) +
+           m_more.capacity() * sizeof(double);
+}
+
+void Graphics::CommandList::clear()
+{
+    m_heads.clear();
+    m_pairs.clear();
+    m_more.clear();
+}
+
 void Graphics::push(const Command& command)
 {
-    m_commands.push_back(command);
+    m_commands.push(command);
 }
 
 void Graphics::clear()

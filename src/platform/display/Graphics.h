@@ -5,7 +5,10 @@
 #include <QRectF>
 #include <QTransform>
 
+#include <compare>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace platform::display {
@@ -71,10 +74,80 @@ public:
         BeginFill,
         EndFill,
     };
+    // One command as it reads back.
     struct Command {
         Op op;
         double a = 0, b = 0, c = 0, d = 0; // points, or thickness/colour/alpha for styles
         int fillIndex = -1;                // BeginFill: index into fills()
+    };
+    // The commands as kept: a stroke of millions of points is mostly moves and lines, so each
+    // command keeps its kind and two numbers (20 bytes), and the few with more (a curve's
+    // anchor, a style's alpha, a fill's index) keep the rest apart. Read by index or iterated;
+    // a command reads back as a Command value.
+    class CommandList final {
+    public:
+        class const_iterator {
+        public:
+            using iterator_category = std::random_access_iterator_tag;
+            using value_type = Command;
+            using difference_type = std::ptrdiff_t;
+            using reference = Command;
+            struct pointer {
+                Command command;
+                const Command* operator->() const { return &command; }
+            };
+
+            const_iterator() = default;
+            const_iterator(const CommandList* list, std::size_t at) : m_list(list), m_at(at) {}
+            Command operator*() const { return (*m_list)[m_at]; }
+            pointer operator->() const { return {(*m_list)[m_at]}; }
+            Command operator[](difference_type n) const { return *(*this + n); }
+            const_iterator& operator++() { return ++m_at, *this; }
+            const_iterator operator++(int) { return {m_list, m_at++}; }
+            const_iterator& operator--() { return --m_at, *this; }
+            const_iterator operator--(int) { return {m_list, m_at--}; }
+            const_iterator& operator+=(difference_type n) { return m_at += n, *this; }
+            const_iterator& operator-=(difference_type n) { return m_at -= n, *this; }
+            friend const_iterator operator+(const_iterator i, difference_type n) { return i += n; }
+            friend const_iterator operator+(difference_type n, const_iterator i) { return i += n; }
+            friend const_iterator operator-(const_iterator i, difference_type n) { return i -= n; }
+            friend difference_type operator-(const const_iterator& x, const const_iterator& y)
+            {
+                return static_cast<difference_type>(x.m_at) - static_cast<difference_type>(y.m_at);
+            }
+            friend bool operator==(const const_iterator& x, const const_iterator& y)
+            {
+                return x.m_at == y.m_at;
+            }
+            friend auto operator<=>(const const_iterator& x, const const_iterator& y)
+            {
+                return x.m_at <=> y.m_at;
+            }
+
+        private:
+            const CommandList* m_list = nullptr;
+            std::size_t m_at = 0;
+        };
+
+        std::size_t size() const { return m_heads.size(); }
+        bool empty() const { return m_heads.empty(); }
+        Command operator[](std::size_t index) const;
+        Command back() const { return (*this)[size() - 1]; }
+        const_iterator begin() const { return {this, 0}; }
+        const_iterator end() const { return {this, size()}; }
+        // Bytes held, capacity included (benchmarks).
+        std::size_t byteSize() const;
+
+    private:
+        friend class Graphics;
+        void push(const Command& command);
+        void clear();
+
+        // Per command: its Op in the low bits, above them where its further numbers start in
+        // m_more (or a fill's index); and its first two numbers.
+        std::vector<std::uint32_t> m_heads;
+        std::vector<QPointF> m_pairs;
+        std::vector<double> m_more;
     };
     struct Fill {
         bool gradient = false;
@@ -84,7 +157,7 @@ public:
         std::vector<double> ratios; // 0 … 1
         QTransform matrix;
     };
-    const std::vector<Command>& commands() const { return m_commands; }
+    const CommandList& commands() const { return m_commands; }
     const std::vector<Fill>& fills() const { return m_fills; }
     // Bumped by clear(), so that a cached raster knows to start again.
     std::uint64_t generation() const { return m_generation; }
@@ -92,11 +165,10 @@ public:
 private:
     void push(const Command& command);
     void segmentTo(const QPointF& to, const QRectF& extent);
-    void addFigure(const std::vector<Command>& figure, const QRectF& extent);
     double strokeMargin() const;
 
     Shape& m_owner;
-    std::vector<Command> m_commands;
+    CommandList m_commands;
     std::vector<Fill> m_fills;
     std::uint64_t m_generation = 0;
     QRectF m_bounds;
