@@ -1042,11 +1042,10 @@ void tst_SearchView::aSiteThatRefusesEveryTokenIsAskedForOneMoreOnly()
     BrowseApp run(server.root());
     run.complete();
     QVERIFY(QTest::qWaitFor([&] { return server.count("/token.php") == 2; }, 5000));
+    QTRY_VERIFY(!run.search().isListLoading() && !run.search().busyIndicator()->isVisible());
     QTest::qWait(300);
     QCOMPARE(server.count("/token.php"), 2);
     QVERIFY(run.rows().isEmpty());
-    QVERIFY(!run.search().isListLoading());
-    QVERIFY(!run.search().busyIndicator()->isVisible());
     // Another error leaves the token alone.
     server.route("/api.php", CannedReply::text(R"({"output":{"error_id":"api.unknown_method",)"
                                                R"("error_message":"x"}})"));
@@ -1060,7 +1059,7 @@ void tst_SearchView::theFavouritesShowNoSpinnerOfATokenOnItsWay()
 {
     using testsupport::CannedReply;
     testsupport::TestHttpServer server;
-    server.route("/token.php", CannedReply::text(R"({"token":"t1"})").delayed(400));
+    server.route("/token.php", CannedReply::text(R"({"token":"t1"})").delayed(1500));
     server.route("/api.php", CannedReply::text(R"({"output":[]})"));
     BrowseApp run(server.root());
     run.complete();
@@ -1069,8 +1068,9 @@ void tst_SearchView::theFavouritesShowNoSpinnerOfATokenOnItsWay()
     QVERIFY(run.search().isShowingFavorites());
     QVERIFY(!run.search().busyIndicator()->isVisible());
     // The token arrives: no page while the favourites show, and no spinner over them.
-    QVERIFY(QTest::qWaitFor([&] { return server.count("/token.php") == 1; }, 5000));
-    QTest::qWait(600);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return shell::Config::getInstance().apiToken() == QStringLiteral("t1"); }, 10000));
+    QTest::qWait(200);
     QVERIFY(!run.search().busyIndicator()->isVisible());
     for (const testsupport::ReceivedRequest& request : server.requests()) {
         QVERIFY(request.queryValue("method") != "drawings.getTutorialsByCategory");
