@@ -79,10 +79,10 @@ void buttonBarDown(QPainter& p, QSizeF s)
     p.fillRect(QRectF(0, s.height() - 3, s.width(), 3), Palette::sunDark);
 }
 
-void transparentNavigationButton(QPainter& p, QSizeF s)
+void transparentNavigationButton(QPainter&, QSizeF)
 {
-    // Clear but for a trace of a pad: the bars' icons stand on the bar itself.
-    p.fillPath(roundedRect(QRectF(QPointF(4, 4), s - QSizeF(8, 8)), 10), withAlpha(Qt::white, 8));
+    // Clear: the bars' icons stand on the bar itself, as the catalogue's menu icon does, so that
+    // every bar's icons look alike.
 }
 
 void formButton(QPainter& p, QSizeF s)

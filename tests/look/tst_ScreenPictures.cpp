@@ -152,6 +152,7 @@ private:
     // Saves the window as NAME-WxH.png and checks it.
     void look(const QString& name);
     void checkTitleShadow(platform::ui::ActionBar* bar);
+    void checkIconsStandOnTheBar(platform::ui::ActionBar* bar);
     // The catalogue with its first page and thumbnails.
     browse::SearchView* openCatalogue(QSize size);
     bool waitForRows(browse::TutorialListScreen* screen);
@@ -276,6 +277,25 @@ void tst_ScreenPictures::checkTitleShadow(platform::ui::ActionBar* bar)
     QCOMPARE(lowestInkRow(withShadow, titleOnly), letters + int(withShadow.devicePixelRatio()));
 }
 
+// The bars' icons stand on the bar itself, on every screen alike: inside a button's square and
+// clear of its icon, the bar shows as it does beside the buttons on the same row.
+void tst_ScreenPictures::checkIconsStandOnTheBar(platform::ui::ActionBar* bar)
+{
+    const QImage picture = bar->grab().toImage();
+    const QRect navigation = bar->navigationGroup()->geometry();
+    const QList<QAbstractButton*> buttons = bar->findChildren<QAbstractButton*>();
+    QVERIFY(!buttons.isEmpty());
+    for (QAbstractButton* button : buttons) {
+        if (!button->isVisibleTo(bar) || button->icon().isNull()) {
+            continue;
+        }
+        const QPoint inside = button->mapTo(bar, QPoint(button->width() / 2, 5));
+        const QPoint beside(navigation.right() + 3, inside.y());
+        QCOMPARE(picture.pixelColor(pixelOf(picture, inside)),
+                 picture.pixelColor(pixelOf(picture, beside)));
+    }
+}
+
 void tst_ScreenPictures::skinPictures()
 {
     // Every picture at 1x on the bars' blue and at 2x on paper, for a person to look at.
@@ -322,6 +342,7 @@ void tst_ScreenPictures::tutorialScreen()
     TutorialView* view = openTutorial(SAMPLE);
     QVERIFY(view);
     checkTitleShadow(static_cast<platform::ui::ActionBar*>(view->topBar()));
+    checkIconsStandOnTheBar(static_cast<platform::ui::ActionBar*>(view->topBar()));
     // The drawing fits the screen, centred.
     const QRectF sheet = view->tutorial()->canvasRect();
     const QRectF area(QPointF(0, 0), QSizeF(view->content()->size()));
@@ -552,6 +573,7 @@ void tst_ScreenPictures::catalogue()
     browse::SearchView* search = openCatalogue(size);
     QVERIFY(search);
     look(QStringLiteral("catalogue"));
+    checkIconsStandOnTheBar(search->actionBar());
 
     // The search bar, opened by the search button, over the filter bar.
     QTest::mouseClick(search->searchButton(), Qt::LeftButton);
@@ -640,6 +662,7 @@ void tst_ScreenPictures::keywordResults()
     QVERIFY(results);
     QVERIFY(waitForRows(results));
     checkTitleShadow(results->actionBar());
+    checkIconsStandOnTheBar(results->actionBar());
     look(QStringLiteral("keyword-results"));
 }
 
