@@ -38,6 +38,8 @@ private slots:
     void aFurtherPageThatFailedIsAskedForAgain();
     void resultsThatDoNotFillTheViewPageOnAtOnce();
     void aFurtherPageBlanksTheTitleAndTheLoadingRowOpensNothing();
+    void misbehavingServers_data();
+    void misbehavingServers();
     void aSearchRefusedForItsTokenIsSearchedAgainWithANewOne();
     void aSiteThatRefusesEveryTokenIsAskedForOneMoreOnly();
 
@@ -359,6 +361,74 @@ void tst_SearchByTermView::aFurtherPageBlanksTheTitleAndTheLoadingRowOpensNothin
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls.first().value("page").toString(), QString("2"));
     QCOMPARE(calls.first().value("keyword").toString(), QString("Zebra"));
+}
+
+void tst_SearchByTermView::misbehavingServers_data()
+{
+    using testsupport::CannedReply;
+    QTest::addColumn<CannedReply>("reply");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("answered"); // a page without items, or a failed request
+
+    QTest::newRow("not JSON") << CannedReply::text("<html>busy</html>") << 0 << true;
+    QTest::newRow("an error object")
+        << CannedReply::text(R"({"output":{"error_id":"api.unknown_method","error_message":"x"}})")
+        << 0 << true;
+    QTest::newRow("items of other types")
+        << CannedReply::text(R"({"output":[7,"x",null,{"video_id":1,"title":"<b>One</b>"}]})") << 1
+        << true;
+    QTest::newRow("connection closed") << CannedReply::close() << 0 << false;
+    QTest::newRow("HTTP error") << CannedReply::statusOnly(502) << 0 << false;
+}
+
+void tst_SearchByTermView::misbehavingServers()
+{
+    QFETCH(testsupport::CannedReply, reply);
+    QFETCH(int, rows);
+    QFETCH(bool, answered);
+    testsupport::TestHttpServer server;
+    server.route("/token.php", testsupport::CannedReply::text(R"({"token":"t1"})"));
+    server.route("/api.php", [&](const testsupport::ReceivedRequest& request) {
+        if (request.queryValue("method") == QStringLiteral("drawings.searchTutorials")) {
+            return reply;
+        }
+        return testsupport::CannedReply::text(
+            R"({"output":[{"video_id":"1","title":"One"},{"video_id":"2","title":"Two"}]})");
+    });
+    m_run.reset();
+    m_run = std::make_unique<BrowseApp>(server.root());
+    m_run->complete();
+    QVERIFY(QTest::qWaitFor([&] { return m_run->rows().size() > 1; }, 10000));
+    const int favourites = int(browse::FavoritesManager::getInstance().favorites()->size());
+    SearchByTermView* view = search("Yak");
+    QVERIFY(view);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const auto& requests = server.requests();
+            const bool sent = std::any_of(requests.begin(), requests.end(), [](const auto& r) {
+                return r.queryValue("method") == QStringLiteral("drawings.searchTutorials");
+            });
+            return sent && !view->busyIndicator()->isVisible();
+        },
+        10000));
+    QTest::qWait(100);
+    // The screen goes on: a page without items ends the results, a failure leaves the way open
+    // (another text, or back); the titles stay plain text.
+    QCOMPARE(view->rows().size(), rows);
+    QCOMPARE(view->noMoreResults(), answered);
+    QCOMPARE(view->noResultsLabel()->isVisible(), answered && rows == 0);
+    QCOMPARE(view->title(), answered ? QString("Yak") : QString());
+    QCOMPARE(view->currentState(), answered ? browse::TutorialListScreen::STATE_SEARCH_RESULTS
+                                            : browse::TutorialListScreen::STATE_INITIAL);
+    if (rows == 1) {
+        QCOMPARE(titles(view), QStringList{"<b>One</b>"});
+        auto* row =
+            qobject_cast<browse::TutorialItemRenderer*>(view->tutorialsList()->rendererAt(0));
+        QCOMPARE(row->titleLabel()->textFormat(), Qt::PlainText);
+    }
+    QCOMPARE(int(browse::FavoritesManager::getInstance().favorites()->size()), favourites);
+    m_run->tap(view->backButton());
+    QVERIFY(m_run->search().isActive());
 }
 
 void tst_SearchByTermView::aSearchRefusedForItsTokenIsSearchedAgainWithANewOne()
