@@ -9,6 +9,7 @@
 #include "BenchReport.h"
 #include "Finger.h"
 
+#include "platform/display/Container.h"
 #include "platform/ui/ItemRenderer.h"
 #include "platform/ui/List.h"
 #include "platform/ui/Slider.h"
@@ -530,6 +531,73 @@ void BM_QPainterMarkers(benchmark::State& state)
 }
 BENCHMARK(BM_QPainterMarkers)->Unit(benchmark::kMillisecond);
 
+// The drawing's layer, the one the recording's pens draw on.
+platform::display::Container& drawingLayer(Screen& screen)
+{
+    player::Tutorial& t = screen.tutorial();
+    return t.holst1().numChildren() > t.holst2().numChildren() ? t.holst1() : t.holst2();
+}
+
+// A change to the settled drawing made in an event of its own, as a tool use makes it, and
+// the paints that follow; undone afterwards.
+Blocks changeSettled(Screen& screen,
+                     const std::function<void(platform::display::Container&)>& change)
+{
+    settle(screen);
+    screen.seekTo(1.0);
+    screen.widget().userInteractionLayer()->repaint();
+    runFor(50);
+    return measure([&] {
+        QTimer::singleShot(0, &screen.widget(), [&] { change(drawingLayer(screen)); });
+        runFor(150);
+    });
+}
+
+// The layer's opacity, which a recording sets with every tool use (alphaHolst1, alphaHolst2),
+// changed on a settled canvas, and back.
+void BM_LayerOpacity(benchmark::State& state)
+{
+    Screen& screen = screenFor(int(state.range(0)));
+    for (auto _ : state) {
+        Blocks blocks =
+            changeSettled(screen, [](platform::display::Container& layer) { layer.setAlpha(0.5); });
+        const Blocks back =
+            changeSettled(screen, [](platform::display::Container& layer) { layer.setAlpha(1.0); });
+        blocks.ms.insert(blocks.ms.end(), back.ms.begin(), back.ms.end());
+        report(state, blocks);
+    }
+}
+BENCHMARK(BM_LayerOpacity)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The first, flattened, child of the settled drawing taken off its layer (and put back).
+void BM_RemoveFlattenedChild(benchmark::State& state)
+{
+    Screen& screen = screenFor(int(state.range(0)));
+    for (auto _ : state) {
+        std::shared_ptr<platform::display::DisplayObject> removed;
+        Blocks blocks = changeSettled(
+            screen, [&](platform::display::Container& layer) { removed = layer.removeChildAt(0); });
+        const Blocks back = changeSettled(screen, [&](platform::display::Container& layer) {
+            if (removed) {
+                layer.addChildAt(removed, 0);
+            }
+        });
+        blocks.ms.insert(blocks.ms.end(), back.ms.begin(), back.ms.end());
+        report(state, blocks);
+    }
+}
+BENCHMARK(BM_RemoveFlattenedChild)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // Three seconds of animated playback from late in the recording.
 void BM_LatePlayback(benchmark::State& state)
 {
@@ -629,7 +697,9 @@ void printSummary(const bench::RatioReporter& r)
                                   {"BM_Back", "Back"},
                                   {"BM_Forward", "Forward"},
                                   {"BM_LatePlayback", "3 s of late animated playback"},
-                                  {"BM_FirstRender", "first render (not in the table)"}};
+                                  {"BM_FirstRender", "first render (not in the table)"},
+                                  {"BM_LayerOpacity", "layer opacity changed, and back"},
+                                  {"BM_RemoveFlattenedChild", "first child removed, and back"}};
     for (const auto& [name, what] : scenarios) {
         for (int kind : {0, 1}) {
             const std::string key = std::string(name) + "/" + std::to_string(kind);

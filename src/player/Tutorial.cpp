@@ -79,6 +79,10 @@ Tutorial::Tutorial(drawing::ToolTable table, QObject* parent)
     // What the tools have finished drawing stays flattened in each layer.
     m_holst1->setFlattening(true);
     m_holst2->setFlattening(true);
+    // A layer's opacity (each tool use sets it) fades the layer as a whole: what is flattened
+    // serves at any opacity.
+    m_holst1->setGroupOpacity(true);
+    m_holst2->setGroupOpacity(true);
     m_base->setName(QStringLiteral("base"));
     m_scr->setName(QStringLiteral("scr"));
     m_base->addChild(m_holst1);
@@ -997,6 +1001,7 @@ void Tutorial::takeSnapshot()
         auto node = std::make_shared<RasterImage>(std::move(picture->image), picture->toLocal);
         node->setPosition(layer->x(), layer->y());
         node->setScale(layer->scaleX(), layer->scaleY());
+        node->setAlpha(layer->alpha()); // the picture is at full opacity
         m_scr->addChild(node);
     }
     m_scr->setSize(canvasWidth, canvasHeight);

@@ -89,6 +89,18 @@ struct Pair {
 
 using Change = std::function<void(Container&)>;
 
+// A box that counts the times it is drawn.
+class CountingBox final : public DisplayObject {
+public:
+    QRectF bounds() const override { return {10, 10, 50, 40}; }
+    void paintContent(QPainter& painter) const override
+    {
+        ++paints;
+        painter.fillRect(bounds(), QColor(200, 40, 40));
+    }
+    mutable int paints = 0;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
@@ -109,6 +121,9 @@ private slots:
     void aCopyAtAnotherScaleLeavesTheRasterAlone();
     void pictureShowsTheLayerAsItWas();
     void clearingTheLayerDropsItsRaster();
+    void aGroupLayerFadesAsAWhole_data();
+    void aGroupLayerFadesAsAWhole();
+    void aGroupLayersAlphaChangesNoChild();
 };
 
 void tst_Flattening::flattenedLayerPaintsWhatItsChildrenPaint_data()
@@ -335,6 +350,75 @@ void tst_Flattening::clearingTheLayerDropsItsRaster()
     pair.flat->removeChildren();
     QCOMPARE(pair.flat->flattenedCount(), 0);
     QVERIFY(!pair.flat->flattenedPicture());
+}
+
+void tst_Flattening::aGroupLayerFadesAsAWhole_data()
+{
+    QTest::addColumn<QTransform>("place");
+    QTest::addColumn<int>("paintsBefore");
+    QTest::addColumn<bool>("settled");
+    const QTransform scaled(1.6, 0, 0, 1.0667, 10.25, 3.5);
+    QTest::newRow("faded before its first paint") << QTransform() << 0 << false;
+    QTest::newRow("faded once all but its last child are flattened") << QTransform() << 1 << false;
+    QTest::newRow("faded once settled") << QTransform() << 1 << true;
+    QTest::newRow("faded, scaled and placed on a fraction") << scaled << 2 << false;
+}
+
+// A layer faded as a whole paints its children composited at full opacity, drawn at its
+// alpha, whether they are flattened or not: a child flattened later changes no pixel.
+void tst_Flattening::aGroupLayerFadesAsAWhole()
+{
+    QFETCH(QTransform, place);
+    QFETCH(int, paintsBefore);
+    QFETCH(bool, settled);
+    const QSize size(460, 320);
+    Pair pair(place);
+    pair.flat->setGroupOpacity(true);
+    pair.both(fill);
+    for (int i = 0; i < paintsBefore; ++i) {
+        renderToImage(pair.flatRoot, size);
+    }
+    if (settled) {
+        pair.flat->settle();
+    }
+    pair.flat->setAlpha(0.45);
+
+    const QImage whole = renderToImage(pair.plainRoot, size);
+    QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::white);
+    {
+        QPainter painter(&expected);
+        painter.setOpacity(0.45);
+        painter.drawImage(0, 0, whole);
+    }
+    for (int paint = 0; paint < 2; ++paint) {
+        const auto d = imageDifference(renderToImage(pair.flatRoot, size, Qt::white), expected);
+        QVERIFY2(d.withinRounding(), qPrintable(QString::number(paint) + ": " + d.describe()));
+    }
+}
+
+// A layer faded as a whole keeps its flattened raster through a change of its alpha: none of
+// its children is drawn again, however many there are.
+void tst_Flattening::aGroupLayersAlphaChangesNoChild()
+{
+    Container root;
+    auto layer = std::make_shared<Container>();
+    layer->setFlattening(true);
+    layer->setGroupOpacity(true);
+    layer->setSize(kSize.width(), kSize.height());
+    root.addChild(layer);
+    auto first = std::make_shared<CountingBox>();
+    layer->addChild(first);
+    layer->addChild(std::make_shared<CountingBox>());
+    renderToImage(root, kSize);
+    QCOMPARE(layer->flattenedCount(), 1);
+    const int paints = first->paints;
+    for (const double alpha : {0.5, 0.2, 1.0}) {
+        layer->setAlpha(alpha);
+        renderToImage(root, kSize);
+    }
+    QCOMPARE(first->paints, paints);
+    QCOMPARE(layer->flattenedCount(), 1);
 }
 
 QTEST_MAIN(tst_Flattening)

@@ -45,7 +45,8 @@ std::vector<QPointF> stroke(double y, int n = 11, double x0 = 20)
 
 // Many short uses in three steps, over several bands of 800 time units, so that every seek
 // yields to the event loop a few times.
-RecordingBuilder longRecording()
+// With layerAlpha below 1, every use plays with the drawing layer at that opacity.
+RecordingBuilder longRecording(double layerAlpha = 1.0)
 {
     RecordingBuilder rec;
     for (int k = 0; k < 60; ++k) {
@@ -54,7 +55,9 @@ RecordingBuilder longRecording()
         for (int i = 0; i < 40; ++i) {
             at.emplace_back(20 + (i * 9 + k * 13) % 360, 20 + k * 4 + (i % 5) * 3);
         }
-        rec.draw(at, pen(colour, k % 2 ? 0.6 : 1.0, 3 + k % 4));
+        RecordingPen use = pen(colour, k % 2 ? 0.6 : 1.0, 3 + k % 4);
+        use.alphaHolst2 = layerAlpha;
+        rec.draw(at, use);
         if (k % 20 == 19) {
             rec.stepEnd();
         }
@@ -149,15 +152,18 @@ void TstTutorialCanvas::seekAcrossAClearShowsOnlyWhatCameAfterIt()
 void TstTutorialCanvas::snapshotShowsTheCanvasAsItWasDuringTheRedraw_data()
 {
     QTest::addColumn<QString>("seek");
-    QTest::newRow("back") << "back";
-    QTest::newRow("forward") << "forward";
-    QTest::newRow("slider") << "slider";
+    QTest::addColumn<double>("layerAlpha");
+    QTest::newRow("back") << "back" << 1.0;
+    QTest::newRow("forward") << "forward" << 1.0;
+    QTest::newRow("slider") << "slider" << 1.0;
+    QTest::newRow("slider, the drawing layer faded") << "slider" << 0.5;
 }
 
 void TstTutorialCanvas::snapshotShowsTheCanvasAsItWasDuringTheRedraw()
 {
     QFETCH(QString, seek);
-    const RecordingBuilder rec = longRecording();
+    QFETCH(double, layerAlpha);
+    const RecordingBuilder rec = longRecording(layerAlpha);
     load(rec);
     finish();
     m_player->clickForward();

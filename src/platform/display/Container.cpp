@@ -1,5 +1,6 @@
 #include "platform/display/Container.h"
 
+#include "platform/display/FilterPainter.h"
 #include "platform/display/PaintOnce.h"
 #include "platform/display/Render.h"
 
@@ -169,7 +170,55 @@ QRectF Container::bounds() const
     return m_bounds;
 }
 
+void Container::setGroupOpacity(bool on)
+{
+    if (on != m_groupOpacity) {
+        m_groupOpacity = on;
+        // What the raster holds was made for the other way of applying alpha.
+        resetFlattened();
+        invalidateAll();
+    }
+}
+
 void Container::paintContent(QPainter& painter) const
+{
+    if (m_groupOpacity && painter.opacity() < 1.0) {
+        paintAsGroup(painter);
+        return;
+    }
+    paintLayered(painter);
+}
+
+void Container::paintAsGroup(QPainter& painter) const
+{
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale) {
+        paintLayered(painter); // not at device pixels: each child at the opacity instead
+        return;
+    }
+    QRect area = clippedPixelRect(device.mapRect(bounds()), deviceArea(painter), 2);
+    if (painter.hasClipping()) {
+        area &=
+            clippedPixelRect(device.mapRect(painter.clipBoundingRect()), deviceArea(painter), 1);
+    }
+    if (area.isEmpty()) {
+        return;
+    }
+    QImage group(area.size(), QImage::Format_ARGB32_Premultiplied);
+    group.fill(Qt::transparent);
+    {
+        // The same scale and fraction of a pixel as the device, so every raster serves.
+        QPainter inGroup(&group);
+        const QTransform toGroup = device * QTransform::fromTranslate(-area.x(), -area.y());
+        inGroup.setClipRect(QRect(QPoint(0, 0), area.size()));
+        inGroup.setTransform(toGroup);
+        inGroup.setRenderHints(painter.renderHints());
+        paintLayered(inGroup);
+    }
+    drawAtDevicePixels(painter, group, area.topLeft());
+}
+
+void Container::paintLayered(QPainter& painter) const
 {
     if (!m_flat) {
         paintChildren(painter, 0);
@@ -295,7 +344,8 @@ LayerRaster::Key Container::displayKey() const
     if (m_rootToDevice) {
         device *= *m_rootToDevice;
     }
-    return LayerRaster::keyOf(device, alphaFromRoot() * m_rootOpacity).value_or(LayerRaster::Key{});
+    const double opacity = m_groupOpacity ? 1.0 : alphaFromRoot() * m_rootOpacity;
+    return LayerRaster::keyOf(device, opacity).value_or(LayerRaster::Key{});
 }
 
 void Container::flatten(const LayerRaster::Key& key, bool all) const

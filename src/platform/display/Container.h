@@ -85,6 +85,14 @@ public:
     // The number of children flattened now (tests).
     int flattenedCount() const;
 
+    // Off by default: the container's alpha (and its ancestors') then multiplies into each
+    // child as it is drawn, so children overlapping each other show darker there. On, the
+    // children are composited together at full opacity and the result drawn at that alpha, as
+    // a layer of a drawing is shown faded as a whole; a flattened raster then serves at any
+    // alpha, so changing it draws no child again.
+    void setGroupOpacity(bool on);
+    bool groupOpacity() const { return m_groupOpacity; }
+
     QRectF dirtyRect() const { return m_dirty; }
     std::uint64_t changeCount() const { return m_changeCount; }
     void resetDirty() { m_dirty = QRectF(); }
@@ -102,6 +110,11 @@ private:
     void changed(const DisplayObject* child, const QRectF& rectInOwnCoordinates);
     void detach(DisplayObject& child);
     void paintChildren(QPainter& painter, int from) const;
+    // paintContent at the painter's opacity, the flattened raster included when it serves.
+    void paintLayered(QPainter& painter) const;
+    // paintLayered at full opacity into an image of what the clip reaches, drawn at the
+    // painter's opacity.
+    void paintAsGroup(QPainter& painter) const;
     // Flattens children while they are done (all of them when all is set) at key.
     void flatten(const LayerRaster::Key& key, bool all) const;
     // Takes the children from index on back out of the raster.
@@ -117,6 +130,7 @@ private:
     QRectF m_dirty;
     std::uint64_t m_changeCount = 0;
     std::function<void(const QRectF&)> m_listener;
+    bool m_groupOpacity = false;
     mutable QRectF m_bounds;
     mutable bool m_boundsKnown = false;
 
