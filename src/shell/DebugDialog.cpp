@@ -1,5 +1,6 @@
 #include "shell/DebugDialog.h"
 
+#include "shell/AppLook.h"
 #include "shell/DebugHelper.h"
 #include "shell/Dialogs.h"
 #include "shell/ObservableText.h"
@@ -21,6 +22,8 @@ namespace {
 const QString LABEL_TEXT = QStringLiteral("Debug log");
 const QString CLEAR_TEXT = QStringLiteral("Clear");
 const QString CLOSE_TEXT = QStringLiteral("Close");
+// The title's band, as the other dialogs' headers.
+constexpr int HEADER_HEIGHT = 52;
 
 } // namespace
 
@@ -32,8 +35,11 @@ DebugDialog::DebugDialog() : m_taText(new ObservableText(TA_TEXT, this))
 
     m_label = new QLabel(LABEL_TEXT, this);
     m_label->setObjectName(QStringLiteral("label"));
-    m_label->setFont(Dialogs::font(18, true));
-    m_label->setStyleSheet(QStringLiteral("color: %1;").arg(Dialogs::TEXT_COLOUR.name()));
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setAlignment(Qt::AlignCenter);
+    m_label->setFixedHeight(HEADER_HEIGHT);
+    m_label->setFont(Dialogs::font(AppLook::TITLE_SIZE, true));
+    m_label->setStyleSheet(QStringLiteral("color: white;"));
 
     textArea = new QPlainTextEdit(this);
     textArea->setObjectName(QStringLiteral("textArea"));
@@ -66,12 +72,17 @@ DebugDialog::DebugDialog() : m_taText(new ObservableText(TA_TEXT, this))
     buttons->addStretch(1);
     buttons->addWidget(m_closeButton);
 
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(14, 0, 14, 14);
+    body->setSpacing(10);
+    body->addWidget(textArea, 1);
+    body->addLayout(buttons);
+
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(14, 12, 14, 14);
-    layout->setSpacing(10);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
     layout->addWidget(m_label);
-    layout->addWidget(textArea, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(body, 1);
 
     connect(m_taText, &ObservableText::propertyChange, this,
             [this] { textArea->setPlainText(m_taText->text()); });
@@ -132,6 +143,7 @@ void DebugDialog::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     Dialogs::paintCard(painter, rect());
+    Dialogs::paintHeaderBand(painter, rect(), HEADER_HEIGHT);
 }
 
 } // namespace shell
