@@ -598,6 +598,32 @@ BENCHMARK(BM_RemoveFlattenedChild)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The last child taken off and put back, as a line or a balloon resumed after a seek is.
+void BM_RemoveLastChild(benchmark::State& state)
+{
+    Screen& screen = screenFor(int(state.range(0)));
+    for (auto _ : state) {
+        std::shared_ptr<platform::display::DisplayObject> removed;
+        Blocks blocks = changeSettled(screen, [&](platform::display::Container& layer) {
+            removed = layer.getChildAt(layer.numChildren() - 1);
+            layer.removeLast(1);
+        });
+        const Blocks back = changeSettled(screen, [&](platform::display::Container& layer) {
+            if (removed) {
+                layer.addChild(removed);
+            }
+        });
+        blocks.ms.insert(blocks.ms.end(), back.ms.begin(), back.ms.end());
+        report(state, blocks);
+    }
+}
+BENCHMARK(BM_RemoveLastChild)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // Three seconds of animated playback from late in the recording.
 void BM_LatePlayback(benchmark::State& state)
 {
@@ -699,7 +725,8 @@ void printSummary(const bench::RatioReporter& r)
                                   {"BM_LatePlayback", "3 s of late animated playback"},
                                   {"BM_FirstRender", "first render (not in the table)"},
                                   {"BM_LayerOpacity", "layer opacity changed, and back"},
-                                  {"BM_RemoveFlattenedChild", "first child removed, and back"}};
+                                  {"BM_RemoveFlattenedChild", "first child removed, and back"},
+                                  {"BM_RemoveLastChild", "last child removed, and back"}};
     for (const auto& [name, what] : scenarios) {
         for (int kind : {0, 1}) {
             const std::string key = std::string(name) + "/" + std::to_string(kind);
