@@ -4,7 +4,10 @@
 #include "browse/CategoryItemRenderer.h"
 #include "browse/FavoriteThumbnails.h"
 #include "catalogue/OutputList.h"
+#include "catalogue/TokenRequest.h"
+#include "device/Apptentive.h"
 #include "platform/core/EventDispatcher.h"
+#include "platform/device/DeviceServices.h"
 #include "platform/store/PersistentStore.h"
 #include "platform/ui/BusyIndicator.h"
 #include "platform/ui/Button.h"
@@ -55,6 +58,7 @@ private slots:
     void pagesFollowTheWindowHeight();
     void aListThatDoesNotFillItsViewPagesOnAtOnce();
     void aOneItemPageEndsTheList();
+    void theFeedbackServiceStartsWithTheFirstLoadAndRatesAfterEachPage();
     void offlineAFurtherPageChangesNothingButASortTapEmptiesTheList();
     void categorySortAndLevelSendExactlyTheirParameters();
     void aLatePageOfARestartedListIsDropped();
@@ -245,6 +249,46 @@ void tst_SearchView::aListThatDoesNotFillItsViewPagesOnAtOnce()
     QCOMPARE(pages.size(), 2);
     QCOMPARE(pages.last().value("page").toString(), QString("2"));
     QCOMPARE(pages.last().value("cat_id").toString(), QString("17"));
+}
+
+void tst_SearchView::theFeedbackServiceStartsWithTheFirstLoadAndRatesAfterEachPage()
+{
+    using platform::device::DeviceServices;
+    m_server->clearLog();
+    BrowseApp run(m_server->origin());
+    device_fakes::FakeNativeExtension* side = nullptr;
+    DeviceServices::setExtensions(
+        device_fakes::registryWithFake(services::Apptentive::EXTENSION_ID, &side));
+    const auto calls = [&] {
+        QStringList names;
+        for (const auto& call : side->calls) {
+            names << call.name;
+        }
+        side->calls.clear();
+        return names;
+    };
+    run.complete();
+    // The first activation asks for a token, then starts the service.
+    QVERIFY(side);
+    QCOMPARE(calls(), QStringList({"apptentiveInit"}));
+    QVERIFY(run.search().getTokenService().hasWaitingContinuation());
+    // Until the service says it started, no rating prompt.
+    QVERIFY(waitForRows(run, 11));
+    QVERIFY(calls().isEmpty());
+    // Back from a tutorial, with the list there: no new start.
+    run.tapRow(run.list(), 0);
+    auto* view = qobject_cast<player::TutorialView*>(run.app->mainNav()->activeView());
+    QVERIFY(view);
+    view->onBack();
+    QVERIFY(run.search().isActive());
+    QVERIFY(calls().isEmpty());
+
+    // Started, a rating prompt after each page.
+    side->sendStatus(QStringLiteral("init"), QStringLiteral("ok"));
+    QTRY_VERIFY(run.app->apptentiveInited());
+    run.scrollToEnd(run.list());
+    QVERIFY(waitForRows(run, 21));
+    QCOMPARE(calls(), QStringList({"showRating"}));
 }
 
 void tst_SearchView::aOneItemPageEndsTheList()
