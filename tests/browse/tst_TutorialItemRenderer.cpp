@@ -57,6 +57,7 @@ private slots:
     void leavingFavouritesClosesShownBarsButNotOneSlidingIn();
     void theRemoveButtonDeletesThroughTheHostAndOpensNothing();
     void anotherRecordKeepsTheBarAsItWas();
+    void theScrollingEventHasItsTypesAndFields();
 
 private:
     TutorialItemRenderer* row(int index) const;
@@ -262,6 +263,24 @@ void tst_TutorialItemRenderer::anotherRecordKeepsTheBarAsItWas()
     QCOMPARE(first->FLAGSTATE(), 1);
     QVERIFY(first->actBar()->isVisibleTo(first));
     QCOMPARE(first->actBar()->x(), 0);
+}
+
+void tst_TutorialItemRenderer::theScrollingEventHasItsTypesAndFields()
+{
+    using browse::ScrollingEvent;
+    QCOMPARE(ScrollingEvent::SCROLLING_STARTED, QStringLiteral("SCROLLING_STARTED"));
+    QCOMPARE(ScrollingEvent::SCROLLING_STOPPED, QStringLiteral("SCROLLING_STOPPED"));
+    QCOMPARE(ScrollingEvent::TAP_ACTION, QStringLiteral("TAP_ACTION"));
+    QCOMPARE(ScrollingEvent::DELETE_ACTION, QStringLiteral("DELETE_ACTION"));
+    ScrollingEvent event(ScrollingEvent::TAP_ACTION, true, true);
+    QCOMPARE(event.type(), QStringLiteral("TAP_ACTION"));
+    QVERIFY(event.bubbles() && event.cancelable());
+    QVERIFY(!event.userObj().isValid());
+    QCOMPARE(event.userId(), 0);
+    event.setUserObj(QStringLiteral("row"));
+    event.setUserId(-7);
+    QCOMPARE(event.userObj(), QVariant(QStringLiteral("row")));
+    QCOMPARE(event.userId(), -7);
 }
 
 QTEST_MAIN(tst_TutorialItemRenderer)
