@@ -86,6 +86,8 @@ private slots:
     void aTokenTheSiteNoLongerTakesIsRenewed();
     void aSiteThatRefusesEveryTokenIsAskedForOneMoreOnly();
     void theFavouritesShowNoSpinnerOfATokenOnItsWay();
+    void theScreensSayTheirOwnTexts_data();
+    void theScreensSayTheirOwnTexts();
     void theSampleCatalogueBrowses();
 
 private:
@@ -1120,6 +1122,37 @@ void tst_SearchView::theFavouritesShowNoSpinnerOfATokenOnItsWay()
         QVERIFY(request.queryValue("method") != "drawings.getTutorialsByCategory");
     }
     QCOMPARE(run.rows().size(), 5);
+}
+
+void tst_SearchView::theScreensSayTheirOwnTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    shell::DeploymentSettings site;
+    site.SITE_URL = QStringLiteral("http://www.example.org:8080");
+    site.API_KEY = apiKey();
+    shell::Config::setDeployment(site);
+    QTest::newRow("favourites title") << SearchView::FAVORITES_TITLE << "Favorites";
+    QTest::newRow("no favourites") << SearchView::NO_FAVORITES_MESSAGE
+                                   << "You have not added any tutorials to your favorites yet.";
+    QTest::newRow("offline dialog")
+        << browse::OfflineDialog::DEFAULT_MESSAGE
+        << "You are not connected to the internet. Please try again later, or watch your "
+           "favorite tutorials offline.";
+    QTest::newRow("page failure") << SearchView::pageFaultMessage()
+                                  << "Unable to reach www.example.org\nPlease try again later, or "
+                                     "watch your favorite tutorials "
+                                     "offline.";
+    QTest::newRow("sort bar") << browse::TutorialListScreen::buttons().join('|')
+                              << "LATEST|MOST VIEWED|MOST COMMENTED";
+    QTest::newRow("side menu's first entry") << browse::SideMenuView::ALL_NAME << "ALL";
+}
+
+void tst_SearchView::theScreensSayTheirOwnTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(text, expected);
 }
 
 void tst_SearchView::theSampleCatalogueBrowses()
