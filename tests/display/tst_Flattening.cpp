@@ -124,6 +124,7 @@ private slots:
     void aGroupLayerFadesAsAWhole_data();
     void aGroupLayerFadesAsAWhole();
     void aGroupLayersAlphaChangesNoChild();
+    void removingAnOldChildRedrawsOnlyWhatItCovered();
 };
 
 void tst_Flattening::flattenedLayerPaintsWhatItsChildrenPaint_data()
@@ -419,6 +420,37 @@ void tst_Flattening::aGroupLayersAlphaChangesNoChild()
     }
     QCOMPARE(first->paints, paints);
     QCOMPARE(layer->flattenedCount(), 1);
+}
+
+// Taking an old child out of a long layer draws again only the children it overlapped, within
+// its bounds, and leaves the pixels the children drawn one by one give.
+void tst_Flattening::removingAnOldChildRedrawsOnlyWhatItCovered()
+{
+    Pair pair;
+    std::vector<std::shared_ptr<CountingBox>> boxes;
+    pair.both([&](Container& layer) {
+        const QPointF places[] = {{0, 0}, {30, 10}, {180, 0}, {180, 120}};
+        for (const QPointF& at : places) {
+            auto box = std::make_shared<CountingBox>();
+            box->setPosition(at.x(), at.y());
+            layer.addChild(box);
+            if (&layer == pair.flat.get()) {
+                boxes.push_back(box);
+            }
+        }
+    });
+    renderToImage(pair.flatRoot, kSize);
+    QCOMPARE(pair.flat->flattenedCount(), 3);
+    const int overlapping = boxes[1]->paints;
+    const int apart = boxes[2]->paints;
+
+    pair.both([](Container& layer) { layer.removeChildAt(0); });
+    const auto d = imageDifference(renderToImage(pair.flatRoot, kSize, Qt::white),
+                                   renderToImage(pair.plainRoot, kSize, Qt::white));
+    QVERIFY2(d.withinRounding(), d.describe());
+    QCOMPARE(boxes[1]->paints, overlapping + 1);
+    QCOMPARE(boxes[2]->paints, apart);
+    QCOMPARE(pair.flat->flattenedCount(), 2);
 }
 
 QTEST_MAIN(tst_Flattening)

@@ -56,13 +56,20 @@ DisplayObject* Container::addChildAt(std::shared_ptr<DisplayObject> child, int i
         old->removeChild(child.get());
     }
     index = std::clamp(index, 0, numChildren());
-    // The children from index on move up one place: the raster no longer holds them in order.
-    unflattenFrom(index);
     DisplayObject* raw = child.get();
     raw->m_flattened = false;
     raw->m_hot = false;
     m_children.insert(m_children.begin() + index, std::move(child));
     raw->setParent(this);
+    // The children from index on move up one place: the raster takes the new one in where it
+    // covers, or no longer holds them in order.
+    if (!redrawFlattenedFor(index, true) && m_flat) {
+        // Taken back as the children were before it came: the raster then holds those below.
+        auto held = std::move(m_children[static_cast<std::size_t>(index)]);
+        m_children.erase(m_children.begin() + index);
+        unflattenFrom(index);
+        m_children.insert(m_children.begin() + index, std::move(held));
+    }
     if (raw->visible()) {
         childChanged(*raw, raw->boundsInParent());
     }
@@ -84,7 +91,9 @@ std::shared_ptr<DisplayObject> Container::removeChildAt(int index)
     if (index < 0 || index >= numChildren()) {
         return nullptr;
     }
-    unflattenFrom(index);
+    if (!redrawFlattenedFor(index, false)) {
+        unflattenFrom(index);
+    }
     std::shared_ptr<DisplayObject> child = std::move(m_children[static_cast<std::size_t>(index)]);
     m_children.erase(m_children.begin() + index);
     detach(*child);
@@ -309,6 +318,37 @@ void Container::resetFlattened() const
     }
     m_flat->clear();
     m_flatStale = false;
+}
+
+bool Container::redrawFlattenedFor(int index, bool added)
+{
+    // With nothing flattened after it, unflattenFrom takes it back cheaply.
+    const int after = added ? 1 : 2;
+    if (!m_flat || m_flatStale || !m_flat->hasKey() || index > m_flat->count() - after) {
+        return false;
+    }
+    const DisplayObject& changed = *m_children[static_cast<std::size_t>(index)];
+    const QRectF area =
+        changed.visible() && changed.alpha() > 0.0 ? changed.boundsInParent() : QRectF();
+    const int flattened = m_flat->count() + (added ? 1 : 0);
+    // Only the children it overlaps are drawn again, and only within its bounds, from what
+    // they keep or from their vectors.
+    const bool done = m_flat->redrawFor(area, added ? 1 : -1, [&](QPainter& p) {
+        const PaintOnce once;
+        const QRectF clip = p.clipBoundingRect();
+        for (int i = 0; i < flattened; ++i) {
+            const DisplayObject& child = *m_children[static_cast<std::size_t>(i)];
+            if ((added || i != index) && child.visible() && child.alpha() > 0.0 &&
+                clip.intersects(child.boundsInParent())) {
+                render(p, child);
+            }
+        }
+    });
+    if (done && added) {
+        changed.m_flattened = true;
+        changed.releaseCaches();
+    }
+    return done;
 }
 
 void Container::unflattenFrom(int index) const

@@ -29,9 +29,11 @@ namespace platform::display {
 // raster and, over it, only the children not flattened yet. Which children are done: at a
 // paint, every child but the last one (and but one that changed again after it was flattened,
 // until it stays unchanged between two paints); at settle(), all of them. The children stay
-// nodes with their meaning: a change to a flattened one (its removal, its alpha, its filters, a
-// child added before it) takes it and the ones after it back out of the raster, from the pixels
-// kept under them when it can, else by flattening again from the first child. The raster is
+// nodes with their meaning: a flattened one removed, or a child added before flattened ones,
+// has the raster made again only within that child's bounds, from the children it overlaps;
+// another change to a flattened one (its alpha, its filters) takes it and the ones after it
+// back out of the raster, from the pixels kept under them when it can, else by flattening
+// again from the first child. The raster is
 // drawn at the scale and opacity it was made at; a paint at another one (a copy into a bitmap
 // at scale 1) paints the children one by one instead, and only a paint for the screen (one not
 // marked by PaintOnce) makes the raster again at a new scale.
@@ -119,6 +121,10 @@ private:
     void flatten(const LayerRaster::Key& key, bool all) const;
     // Takes the children from index on back out of the raster.
     void unflattenFrom(int index) const;
+    // Brings the raster up to date for the flattened child at index about to be removed
+    // (added false) or the child just added at index below flattened ones (added true),
+    // redrawing only the area that child covers; false when that cannot be done.
+    bool redrawFlattenedFor(int index, bool added);
     void resetFlattened() const;
     LayerRaster::Key displayKey() const;
     // This container's alpha times its ancestors'.

@@ -235,6 +235,44 @@ bool LayerRaster::takeBack(int n)
     return true;
 }
 
+bool LayerRaster::redrawFor(const QRectF& childBounds, int added,
+                            const std::function<void(QPainter&)>& paint)
+{
+    if (m_count + added < 0 || m_image.isNull()) {
+        return false;
+    }
+    if (!childBounds.isNull()) {
+        const QRectF mapped = m_key.toKeyPixels().mapRect(childBounds);
+        if (!std::isfinite(mapped.left()) || !std::isfinite(mapped.right()) ||
+            !std::isfinite(mapped.top()) || !std::isfinite(mapped.bottom()) ||
+            mapped.width() > kMaxSide || mapped.height() > kMaxSide) {
+            return false;
+        }
+        // As add() painted it: antialiasing may reach a pixel beyond the bounds.
+        const QRect area = mapped.toAlignedRect().adjusted(-2, -2, 2, 2);
+        if (added > 0 && !m_extent.contains(area)) {
+            return false; // the image would have to grow first
+        }
+        if (!(area & m_extent).isEmpty()) {
+            m_painter.reset();
+            const QRect inImage = (area & m_extent).translated(-m_extent.topLeft());
+            QPainter p(&m_image);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.fillRect(inImage, Qt::transparent);
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            p.setClipRect(inImage);
+            p.setTransform(m_key.toKeyPixels() *
+                           QTransform::fromTranslate(-m_extent.x(), -m_extent.y()));
+            p.setOpacity(m_key.opacity);
+            paint(p);
+        }
+    }
+    m_kept.clear();
+    m_keptBytes = 0;
+    m_count += added;
+    return true;
+}
+
 void LayerRaster::draw(QPainter& painter) const
 {
     if (m_image.isNull()) {

@@ -73,6 +73,15 @@ public:
     // kept (the caller then starts again from the first child).
     bool takeBack(int n);
 
+    // Takes one of the children out of the middle (added: -1), or puts one in (+1): the
+    // pixels within childBounds (that child's bounds in the container's coordinates) are made
+    // again from the children flattened after the change, which paint draws in order through a
+    // painter clipped to them; the pixels kept under the last children go, as they may hold
+    // that child. False, changing nothing, when the area cannot be mapped (the caller then
+    // flattens again from the first child).
+    bool redrawFor(const QRectF& childBounds, int added,
+                   const std::function<void(QPainter&)>& paint);
+
     // Draws the image with painter, whose device transform has this key, clipped to the
     // painter's clip, at full opacity.
     void draw(QPainter& painter) const;
