@@ -254,6 +254,7 @@ void Kyv_TutorialMobile::invokeHandler(const QStringList& arguments)
 
 void Kyv_TutorialMobile::getTutorial(const QString& videoId)
 {
+    m_detailsVideoId = videoId;
     auto send = [this, videoId] {
         const auto& token = Config::getInstance().apiToken();
         if (!token) {
@@ -289,6 +290,15 @@ void Kyv_TutorialMobile::getTutorialDetailsResult(const QString& text)
         platform::core::reportUncaughtError(uncaught);
         return;
     }
+    // Refused for a token the site no longer takes: once, a new token and the details again,
+    // instead of a tutorial screen that cannot say more than that it found no recording.
+    if (catalogue::CatalogueApi::refusesToken(text) && !m_detailsTokenRenewed) {
+        m_detailsTokenRenewed = true;
+        Config::getInstance().setApiToken(std::nullopt);
+        getTutorial(m_detailsVideoId);
+        return;
+    }
+    m_detailsTokenRenewed = false;
     const QJsonValue output = document.object().value(QStringLiteral("output"));
     if (!output.isObject()) {
         return;

@@ -107,7 +107,8 @@ bool SearchByTermView::renewARefusedToken(const QString& replyText)
     // Without a new token every search would find nothing for the rest of the run. One new
     // token, until the site takes one, so that a site that refuses every token is not asked
     // for ever.
-    if (!refusesToken(replyText) || m_tokenRenewed || m_getTokenService->hasWaitingContinuation()) {
+    if (!catalogue::CatalogueApi::refusesToken(replyText) || m_tokenRenewed ||
+        m_getTokenService->hasWaitingContinuation()) {
         return false;
     }
     Config::getInstance().setApiToken(std::nullopt);

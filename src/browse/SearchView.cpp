@@ -303,7 +303,8 @@ void SearchView::renewARefusedToken(const QString& replyText)
     // Without a new token no list would load again in this run: a token is asked for only
     // while none is held. One new token, until the site takes one, so that a site that refuses
     // every token is not asked for ever; while it is on its way, nothing more is asked.
-    if (!refusesToken(replyText) || m_tokenRenewed || m_getTokenService->hasWaitingContinuation()) {
+    if (!catalogue::CatalogueApi::refusesToken(replyText) || m_tokenRenewed ||
+        m_getTokenService->hasWaitingContinuation()) {
         return;
     }
     Config::getInstance().setApiToken(std::nullopt);

@@ -191,16 +191,6 @@ std::optional<QJsonArray> TutorialListScreen::outputOf(const QString& replyText)
     return output.toArray();
 }
 
-bool TutorialListScreen::refusesToken(const QString& replyText)
-{
-    const QJsonValue output =
-        QJsonDocument::fromJson(replyText.toUtf8()).object().value(QStringLiteral("output"));
-    return output.toObject()
-        .value(QStringLiteral("error_id"))
-        .toString()
-        .contains(QStringLiteral("token"), Qt::CaseInsensitive);
-}
-
 void TutorialListScreen::addLoadingItem()
 {
     ensureTutorials();

@@ -98,9 +98,6 @@ protected:
     void appendItems(const QJsonArray& items);
     // The reply's items: its `output` when that is an array, else none.
     static std::optional<QJsonArray> outputOf(const QString& replyText);
-    // An error reply whose error_id names the token ("api.invalid_token"): the site no longer
-    // takes the token sent (it expired, or the site was restarted).
-    static bool refusesToken(const QString& replyText);
 
     void initInfiniteList();
     void removeInfiniteList();

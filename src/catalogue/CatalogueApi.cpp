@@ -4,6 +4,9 @@
 #include "shell/Config.h"
 #include "shell/FilterParameters.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace catalogue {
 
 namespace {
@@ -96,6 +99,16 @@ void CatalogueApi::prepareApiRequest(platform::net::HttpRequest& request, const 
     request.setUrl(apiUrl(siteRoot));
     request.setMethod(platform::net::HttpRequest::Method::Get);
     request.setVariables(parameters);
+}
+
+bool CatalogueApi::refusesToken(const QString& replyText)
+{
+    const QJsonValue output =
+        QJsonDocument::fromJson(replyText.toUtf8()).object().value(QStringLiteral("output"));
+    return output.toObject()
+        .value(QStringLiteral("error_id"))
+        .toString()
+        .contains(QStringLiteral("token"), Qt::CaseInsensitive);
 }
 
 } // namespace catalogue

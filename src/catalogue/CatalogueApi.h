@@ -68,6 +68,10 @@ public:
     static platform::net::FormVariables
     tutorialDetailsParameters(const std::optional<QString>& token, const QString& videoId);
 
+    // An error reply whose error_id names the token ("api.invalid_token"): the site no longer
+    // takes the token sent (it expired, or the site was restarted).
+    static bool refusesToken(const QString& replyText);
+
     // Points request at "token.php" under siteRoot, by POST with `key`.
     static void prepareTokenRequest(platform::net::HttpRequest& request, const QString& siteRoot,
                                     const QString& apiKey);

@@ -99,6 +99,8 @@ private slots:
     void operationsSendTheirArgumentsByName_data();
     void operationsSendTheirArgumentsByName();
     void getTutorialGivesOneRecord();
+    void aReplyRefusesTheTokenWhenItsErrorNamesIt_data();
+    void aReplyRefusesTheTokenWhenItsErrorNamesIt();
 
 private:
     void useSite(const QString& siteRoot, const QString& apiKey);
@@ -654,6 +656,28 @@ void tst_CatalogueApi::getTutorialGivesOneRecord()
              std::optional<QString>(m_server->origin() + "/recordings/101.dra"));
     QCOMPARE(record->image_path(),
              std::optional<QString>(m_server->origin() + "/thumbnails/101.png"));
+}
+
+void tst_CatalogueApi::aReplyRefusesTheTokenWhenItsErrorNamesIt_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("invalid token")
+        << R"({"output":{"error_id":"api.invalid_token","error_message":"x"}})" << true;
+    QTest::newRow("expired token")
+        << R"({"output":{"error_id":"api.Token_Expired","error_message":"x"}})" << true;
+    QTest::newRow("another error")
+        << R"({"output":{"error_id":"api.unknown_method","error_message":"x"}})" << false;
+    QTest::newRow("a list") << R"({"output":[{"title":"token"}]})" << false;
+    QTest::newRow("not JSON") << "api.invalid_token" << false;
+    QTest::newRow("an error id of another type") << R"({"output":{"error_id":7}})" << false;
+}
+
+void tst_CatalogueApi::aReplyRefusesTheTokenWhenItsErrorNamesIt()
+{
+    QFETCH(QString, reply);
+    QFETCH(bool, refused);
+    QCOMPARE(catalogue::CatalogueApi::refusesToken(reply), refused);
 }
 
 QTEST_GUILESS_MAIN(tst_CatalogueApi)

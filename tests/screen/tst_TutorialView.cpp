@@ -63,6 +63,8 @@ private slots:
     void deepLinkOpensPlaysAndOffersNextTutorials();
     void deepLinkAsksForATokenOnlyWhenNoneIsHeld();
     void aDeepLinkWhoseTokenReplyHasNoTokenOpensNothing();
+    void aDeepLinkRefusedForItsTokenAsksOnceWithANewOne();
+    void aSiteThatRefusesEveryTokenOpensTheDeepLinkOnce();
     void failedLoadsTellTheUserAndStopBeingBusy_data();
     void failedLoadsTellTheUserAndStopBeingBusy();
     void favouriteIsStoredAndReplaysOffline_data();
@@ -1409,6 +1411,52 @@ void tst_TutorialView::enteringTheDisplayWaitsForTheScreen()
     QCOMPARE(runtime.isFullScreen(), turned);
     QCOMPARE(runtime.aspectRatio(), turned ? platform::device::Runtime::AspectRatio::Landscape
                                            : platform::device::Runtime::AspectRatio::Portrait);
+}
+
+void tst_TutorialView::aDeepLinkRefusedForItsTokenAsksOnceWithANewOne()
+{
+    // A token the site no longer takes (as after the site was restarted).
+    shell::Config::getInstance().setApiToken(QStringLiteral("0123456789abcdef0123456789abcdef"));
+    QSignalSpy pushed(m_app.get(), &shell::Kyv_TutorialMobile::tutorialViewPushed);
+    m_app->invokeHandler({QStringLiteral("com.quillomere.tutorials://2003")});
+    QVERIFY(runUntil(*m_time, [&] { return pushed.count() == 1; }));
+    QVERIFY(waitForDeepLinkCalls(3));
+    QCOMPARE(deepLinkCalls(m_server->requestLog()),
+             QStringList({"/api.php drawings.getTutorialDetails", "/token.php",
+                          "/api.php drawings.getTutorialDetails"}));
+    auto* view = qobject_cast<TutorialView*>(m_app->mainNav()->activeView());
+    QVERIFY(view);
+    QCOMPARE(view->data().toMap().value("tutorialObj").value<catalogue::OutputPtr>()->video_id(),
+             std::optional<QString>("2003"));
+    QVERIFY(waitForFirstRender(view));
+}
+
+void tst_TutorialView::aSiteThatRefusesEveryTokenOpensTheDeepLinkOnce()
+{
+    testsupport::TestHttpServer site;
+    site.route("/token.php", testsupport::CannedReply::text(R"({"token":"t2"})"));
+    site.route("/api.php", testsupport::CannedReply::text(R"({"output":{"error_id":)"
+                                                          R"("api.invalid_token",)"
+                                                          R"("error_message":"Invalid token"}})"));
+    shell::DeploymentSettings settings;
+    settings.SITE_URL = site.root();
+    settings.API_KEY = apiKey();
+    shell::Config::setDeployment(settings);
+    shell::Config::getInstance().setApiToken(QStringLiteral("t1"));
+    QSignalSpy pushed(m_app.get(), &shell::Kyv_TutorialMobile::tutorialViewPushed);
+    m_app->invokeHandler({QStringLiteral("com.quillomere.tutorials://2003")});
+    // One new token, then the error record goes to the tutorial screen, which says so.
+    QVERIFY(runUntil(*m_time, [&] { return pushed.count() == 1; }));
+    QTest::qWait(200);
+    m_time->advance(100);
+    QCOMPARE(site.count("/token.php"), 1);
+    int details = 0;
+    for (const testsupport::ReceivedRequest& request : site.requests()) {
+        details += request.queryValue("method") == QStringLiteral("drawings.getTutorialDetails");
+    }
+    QCOMPARE(details, 2);
+    QCOMPARE(pushed.count(), 1);
+    QVERIFY(m_state->alertMessage().startsWith(TutorialView::NO_XML_FILE_MESSAGE));
 }
 
 QTEST_MAIN(tst_TutorialView)
