@@ -7,6 +7,7 @@
 
 #include "BenchRecordings.h"
 #include "BenchReport.h"
+#include "EventLoopApplication.h"
 #include "Finger.h"
 
 #include "platform/display/Container.h"
@@ -46,11 +47,12 @@ const QSize kScreen(1440, 960);
 
 // Times every event the event loop hands out (nested events count in their top-level one),
 // and, apart, every paint of one widget.
-class TimedApplication final : public QApplication {
+class TimedApplication final : public bench::EventLoopApplication {
 public:
-    using QApplication::QApplication;
+    using EventLoopApplication::EventLoopApplication;
 
-    bool notify(QObject* receiver, QEvent* event) override
+protected:
+    bool notifyOnEventLoop(QObject* receiver, QEvent* event) override
     {
         const bool timedPaint = event->type() == QEvent::Paint && receiver == paintTarget;
         if (m_depth > 0 && !timedPaint) {
@@ -74,6 +76,7 @@ public:
         return result;
     }
 
+public:
     bool recording = false;
     std::vector<double> blocks;
     const QObject* paintTarget = nullptr;

@@ -11,6 +11,7 @@
 // The text form is parsed in the batches its format prescribes, 50 records each 2 ms, so its
 // hand-over comes minutes after the reply; the text scenario stops watching after a while.
 
+#include "EventLoopApplication.h"
 #include "ScreenFixture.h"
 
 #include "app/Kyv_TutorialMobile.h"
@@ -52,11 +53,12 @@ constexpr int kWidth = 1200;
 constexpr int kHeight = 800;
 
 // Times every event the event loop hands out; nested events count in their top-level one.
-class TimedApplication final : public QApplication {
+class TimedApplication final : public bench::EventLoopApplication {
 public:
-    using QApplication::QApplication;
+    using EventLoopApplication::EventLoopApplication;
 
-    bool notify(QObject* receiver, QEvent* event) override
+protected:
+    bool notifyOnEventLoop(QObject* receiver, QEvent* event) override
     {
         if (m_depth > 0) {
             ++m_depth;
@@ -88,6 +90,7 @@ public:
         return result;
     }
 
+public:
     bool recording = false;
     // Set during the event that hands the recording over, which is kept apart.
     bool markNext = false;
