@@ -275,6 +275,8 @@ void SearchView::getTutorialByCategoryResult(const QString& text)
     showFilterBar();
     doneLoading();
     enterSearchResults();
+    topSeparator()->show();
+    topSeparator()->raise();
     ensureTutorials();
     const auto items = outputOf(text);
     if (!items) {

@@ -166,6 +166,7 @@ void tst_SearchView::coldStartAsksATokenThenPageOneThenTheCategories()
     QCOMPARE(run->titles().last(), QString("<loading>"));
     QCOMPARE(run->search().currentState(), browse::TutorialListScreen::STATE_SEARCH_RESULTS);
     QVERIFY(run->search().filterBar()->isVisible());
+    QVERIFY(run->search().topSeparator()->isVisible());
     QCOMPARE(run->search().sortButtonBar()->selectedIndex(), 0);
     QVERIFY(run->app->logoImage()->isVisible());
     QVERIFY(run->app->favImage()->isVisible());
