@@ -53,6 +53,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -1115,7 +1116,9 @@ void TutorialView::afterInitXML()
     auto& config = shell::Config::getInstance();
     if (config.firstTimeUser()) {
         startHints();
-        config.setFirstTimeUser(false);
+        // The store's write takes a turn of its own: this one already holds the first render's
+        // opening slice, and both together would hold up a frame.
+        QTimer::singleShot(0, &config, [&config] { config.setFirstTimeUser(false); });
     }
 }
 

@@ -831,7 +831,7 @@ void tst_TutorialView::firstRunHintsShowOnce()
     QVERIFY(shell::Config::getInstance().firstTimeUser());
     TutorialView* view = push(recordFromServer("2003"));
     QVERIFY(runUntil(*m_time, [&] { return view->hintStep() == 1; }));
-    QVERIFY(!shell::Config::getInstance().firstTimeUser());
+    QVERIFY(runUntil(*m_time, [] { return !shell::Config::getInstance().firstTimeUser(); }));
     QCOMPARE(view->fingerSource(), player::FingerHintPictures::PLAY);
     QVERIFY(view->fingerImage()->isVisibleTo(view));
     QCOMPARE(view->fingerImage()->x(), 100);
