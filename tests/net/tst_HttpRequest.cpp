@@ -4,13 +4,12 @@
 #include "platform/net/ReplyLimits.h"
 
 #include "HostileServer.h"
+#include "TestCertificate.h"
 #include "TestHttpServer.h"
 
-#include <QFile>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QSslConfiguration>
-#include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
 #include <QTest>
@@ -269,17 +268,11 @@ void tst_HttpRequest::aRedirectFromHttpsToHttpIsRefused()
     }
     // An https site of its own (a certificate made for 127.0.0.1, trusted for this test only)
     // that sends every request on to the plain server.
-    const QString folder = qEnvironmentVariable("TUTORIALS_SOURCE_DIR") + "/tests/net/tls/";
-    QFile certificateFile(folder + "localhost.crt");
-    QFile keyFile(folder + "localhost.key");
-    QVERIFY(certificateFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
-    const QSslCertificate certificate(&certificateFile, QSsl::Pem);
-    const QSslKey key(&keyFile, QSsl::Rsa, QSsl::Pem);
-    QSslConfiguration serverSide = QSslConfiguration::defaultConfiguration();
-    serverSide.setLocalCertificate(certificate);
-    serverSide.setPrivateKey(key);
+    const testsupport::TestCertificate tls;
+    QVERIFY2(tls.isValid(), qPrintable(tls.failure()));
+    const QSslCertificate& certificate = tls.certificate();
     QSslServer secure;
-    secure.setSslConfiguration(serverSide);
+    secure.setSslConfiguration(tls.serverConfiguration());
     QVERIFY(secure.listen(QHostAddress::LocalHost));
     const QByteArray plain = m_server->url(QStringLiteral("/plain")).toEncoded();
     connect(&secure, &QSslServer::pendingConnectionAvailable, &secure, [&] {
