@@ -579,17 +579,7 @@ void DraReader::processLoadArr(const Value& loadArr)
 
 void DraReader::processReplyInBackground(const QString& text)
 {
-    inBackground([text] {
-        Decoded decoded;
-        auto bytes = decodeReply(text);
-        if (!bytes) {
-            decoded.recording = Result<DecodedRecording>::failure(bytes.error());
-            return decoded;
-        }
-        decoded.bytes = std::move(*bytes);
-        decoded.recording = decode(decoded.bytes);
-        return decoded;
-    });
+    inBackground([text] { return decodedFrom(decodeReply(text)); });
 }
 
 void DraReader::processReplyInBackground(const QByteArray& body)
@@ -600,23 +590,26 @@ void DraReader::processReplyInBackground(const QByteArray& body)
 void DraReader::processReplyInBackground(platform::net::ReplyBody body)
 {
     inBackground([reply = std::move(body)]() mutable {
-        Decoded decoded;
         // Each layer is let go as soon as the next is made, so a large reply costs two of its
         // layers at a time, not all of them.
         auto compressed = decodeBase64Body(reply.take());
         if (!compressed) {
-            decoded.recording = Result<DecodedRecording>::failure(compressed.error());
-            return decoded;
+            return decodedFrom(std::move(compressed));
         }
-        auto bytes = inflate(std::exchange(*compressed, QByteArray()));
-        if (!bytes) {
-            decoded.recording = Result<DecodedRecording>::failure(bytes.error());
-            return decoded;
-        }
-        decoded.bytes = std::move(*bytes);
-        decoded.recording = decode(decoded.bytes);
-        return decoded;
+        return decodedFrom(inflate(std::exchange(*compressed, QByteArray())));
     });
+}
+
+DraReader::Decoded DraReader::decodedFrom(Result<QByteArray> bytes)
+{
+    Decoded decoded;
+    if (!bytes) {
+        decoded.recording = Result<DecodedRecording>::failure(bytes.error());
+        return decoded;
+    }
+    decoded.bytes = std::move(*bytes);
+    decoded.recording = decode(decoded.bytes);
+    return decoded;
 }
 
 void DraReader::processBytesInBackground(const QByteArray& bytes)

@@ -100,6 +100,8 @@ private:
             platform::core::Result<DecodedRecording>::failure(QString());
         QByteArray bytes;
     };
+    // The recording bytes of a reply, decoded; or the failure to get them.
+    static Decoded decodedFrom(platform::core::Result<QByteArray> bytes);
     void inBackground(std::function<Decoded()> work);
     void fail(const QString& message);
     void hand(DecodedRecording recording, const QByteArray& bytes);
