@@ -290,15 +290,11 @@ void Kyv_TutorialMobile::getTutorialDetailsResult(const QString& text)
         platform::core::reportUncaughtError(uncaught);
         return;
     }
-    // Refused for a token the site no longer takes: once, a new token and the details again,
+    // Refused for a token the site no longer takes: a new token and the details again,
     // instead of a tutorial screen that cannot say more than that it found no recording.
-    if (catalogue::CatalogueApi::refusesToken(text) && !m_detailsTokenRenewed) {
-        m_detailsTokenRenewed = true;
-        Config::getInstance().setApiToken(std::nullopt);
-        getTutorial(m_detailsVideoId);
+    if (m_getTokenService->renewRefusedToken(text, [this] { getTutorial(m_detailsVideoId); })) {
         return;
     }
-    m_detailsTokenRenewed = false;
     const QJsonValue output = document.object().value(QStringLiteral("output"));
     if (!output.isObject()) {
         return;

@@ -208,10 +208,8 @@ private:
     platform::core::EventDispatcher* m_dispatcher = nullptr;
     catalogue::TokenRequest* m_getTokenService = nullptr;
     platform::net::HttpRequest* m_getTutorialDetailsService = nullptr;
-    // The deep link's video id whose details were asked for last, and whether they were asked
-    // again with a new token after the site refused the one held.
+    // The deep link's video id whose details were asked for last.
     QString m_detailsVideoId;
-    bool m_detailsTokenRenewed = false;
     mutable bool m_isOnline = false;
     bool m_complete = false;
     double m_actionBarPaddingTop = 0;

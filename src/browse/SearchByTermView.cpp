@@ -104,21 +104,12 @@ void SearchByTermView::searchTutorial(int page, const QString& keyword)
 
 bool SearchByTermView::renewARefusedToken(const QString& replyText)
 {
-    // Without a new token every search would find nothing for the rest of the run. One new
-    // token, until the site takes one, so that a site that refuses every token is not asked
-    // for ever.
-    if (!catalogue::CatalogueApi::refusesToken(replyText) || m_tokenRenewed ||
-        m_getTokenService->hasWaitingContinuation()) {
-        return false;
-    }
-    Config::getInstance().setApiToken(std::nullopt);
-    m_getTokenService->getToken([this] {
-        m_tokenRenewed = true;
+    // Without a new token every search would find nothing for the rest of the run.
+    return m_getTokenService->renewRefusedToken(replyText, [this] {
         // The same page again, in place of any request that went out with the old token.
         dropPendingRequests();
         searchTutorial(currentPage(), m_searchTerm.value_or(QString()));
     });
-    return true;
 }
 
 void SearchByTermView::searchTutorialResult(const QString& text)
@@ -128,7 +119,7 @@ void SearchByTermView::searchTutorialResult(const QString& text)
         return;
     }
     if (outputOf(text)) {
-        m_tokenRenewed = false;
+        m_getTokenService->tokenTaken();
     }
     busyIndicator()->hide();
     doneLoading();

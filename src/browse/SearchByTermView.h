@@ -71,8 +71,6 @@ private:
     QPushButton* m_backButton;
     platform::net::HttpRequest* m_searchTutorialService;
     catalogue::TokenRequest* m_getTokenService;
-    // A token got because the site refused the one held, and not yet taken by the site.
-    bool m_tokenRenewed = false;
 };
 
 } // namespace browse

@@ -283,7 +283,7 @@ void SearchView::getTutorialByCategoryResult(const QString& text)
         renewARefusedToken(text);
         return;
     }
-    m_tokenRenewed = false;
+    m_getTokenService->tokenTaken();
     const qsizetype before = tutorials()->count();
     appendItems(*items);
     const qsizetype appended = tutorials()->count() - before;
@@ -303,21 +303,17 @@ void SearchView::getTutorialByCategoryResult(const QString& text)
 void SearchView::renewARefusedToken(const QString& replyText)
 {
     // Without a new token no list would load again in this run: a token is asked for only
-    // while none is held. One new token, until the site takes one, so that a site that refuses
-    // every token is not asked for ever; while it is on its way, nothing more is asked.
-    if (!catalogue::CatalogueApi::refusesToken(replyText) || m_tokenRenewed ||
-        m_getTokenService->hasWaitingContinuation()) {
-        return;
-    }
-    Config::getInstance().setApiToken(std::nullopt);
-    getToken([this] {
-        m_tokenRenewed = true;
+    // while none is held.
+    const bool renewing = m_getTokenService->renewRefusedToken(replyText, [this] {
         // The list's page again, in place of any request that went out with the old token.
         dropPendingRequests();
         sendPageRequest(m_currentCatId, false);
         // The side menu's categories were refused the same token.
         BrowseApplication::current().initSideMenuView();
     });
+    if (renewing) {
+        busyIndicator()->show();
+    }
 }
 
 void SearchView::getTutorialByCategoryFault()

@@ -133,8 +133,6 @@ private:
     std::optional<QList<catalogue::OutputPtr>> m_prevTutorials;
     std::optional<QString> m_prevCategory;
     int m_prevScrollPosition = 0;
-    // A token got because the site refused the one held, and not yet taken by the site.
-    bool m_tokenRenewed = false;
 
     platform::ui::TapGroup* m_navigationGroup;
     QWidget* m_menuBtn;

@@ -34,6 +34,23 @@ void TokenRequest::cancel()
     m_afterGetToken = nullptr;
 }
 
+bool TokenRequest::renewRefusedToken(const QString& replyText, std::function<void()> again)
+{
+    if (!CatalogueApi::refusesToken(replyText)) {
+        tokenTaken();
+        return false;
+    }
+    if (m_renewed || hasWaitingContinuation()) {
+        return false;
+    }
+    m_config.setApiToken(std::nullopt);
+    getToken([this, again = std::move(again)] {
+        m_renewed = true;
+        again();
+    });
+    return true;
+}
+
 void TokenRequest::tokenResult(const QString& text)
 {
     QJsonParseError error;

@@ -35,6 +35,13 @@ public:
     bool hasWaitingContinuation() const { return static_cast<bool>(m_afterGetToken); }
     // Drops the request in flight and the waiting continuation.
     void cancel();
+    // A reply refused because the site no longer takes the token held: drops that token, gets
+    // a new one and then runs again; true when it did. Once until the site takes a token (a
+    // reply that refuses none, or tokenTaken), so that a site refusing every token is not
+    // asked for ever, and not while a token is on its way.
+    bool renewRefusedToken(const QString& replyText, std::function<void()> again);
+    // The site answered with the token held: a later refusal may renew it again.
+    void tokenTaken() { m_renewed = false; }
 
     // The caller's request object (its URL, method and variables are set by getToken).
     platform::net::HttpRequest& request() { return *m_request; }
@@ -51,6 +58,8 @@ private:
     shell::Config& m_config;
     platform::net::HttpRequest* m_request;
     std::function<void()> m_afterGetToken;
+    // A token got because the site refused the one held, and not yet taken by the site.
+    bool m_renewed = false;
 };
 
 } // namespace catalogue

@@ -101,6 +101,8 @@ private slots:
     void getTutorialGivesOneRecord();
     void aReplyRefusesTheTokenWhenItsErrorNamesIt_data();
     void aReplyRefusesTheTokenWhenItsErrorNamesIt();
+    void aRefusedTokenIsRenewedOnceUntilTheSiteTakesOne_data();
+    void aRefusedTokenIsRenewedOnceUntilTheSiteTakesOne();
 
 private:
     void useSite(const QString& siteRoot, const QString& apiKey);
@@ -678,6 +680,45 @@ void tst_CatalogueApi::aReplyRefusesTheTokenWhenItsErrorNamesIt()
     QFETCH(QString, reply);
     QFETCH(bool, refused);
     QCOMPARE(catalogue::CatalogueApi::refusesToken(reply), refused);
+}
+
+void tst_CatalogueApi::aRefusedTokenIsRenewedOnceUntilTheSiteTakesOne_data()
+{
+    // Each reply in turn, and whether it asks for a new token.
+    QTest::addColumn<QStringList>("replies");
+    QTest::addColumn<QList<bool>>("renewed");
+    const QString refused = R"({"output":{"error_id":"api.invalid_token","error_message":"x"}})";
+    const QString taken = R"({"output":[]})";
+    const QString otherError = R"({"output":{"error_id":"api.unknown_method"}})";
+    QTest::newRow("refused") << QStringList{refused} << QList<bool>{true};
+    QTest::newRow("taken") << QStringList{taken} << QList<bool>{false};
+    QTest::newRow("refused twice") << QStringList{refused, refused} << QList<bool>{true, false};
+    QTest::newRow("refused, taken, refused")
+        << QStringList{refused, taken, refused} << QList<bool>{true, false, true};
+    QTest::newRow("refused, another error, refused")
+        << QStringList{refused, otherError, refused} << QList<bool>{true, false, true};
+}
+
+void tst_CatalogueApi::aRefusedTokenIsRenewedOnceUntilTheSiteTakesOne()
+{
+    QFETCH(QStringList, replies);
+    QFETCH(QList<bool>, renewed);
+    m_config->setApiToken(QStringLiteral("old"));
+    TokenRequest tokenRequest(*m_config);
+    int again = 0;
+    for (qsizetype i = 0; i < replies.size(); ++i) {
+        const int before = again;
+        QCOMPARE(tokenRequest.renewRefusedToken(replies.at(i), [&] { ++again; }), renewed.at(i));
+        if (!renewed.at(i)) {
+            QCOMPARE(again, before);
+            continue;
+        }
+        QCOMPARE(m_config->apiToken(), std::nullopt);
+        // While the new token is on its way a second refusal asks for none.
+        QVERIFY(!tokenRequest.renewRefusedToken(replies.at(i), [&] { again += 100; }));
+        QTRY_COMPARE(again, before + 1);
+        QVERIFY(m_config->apiToken().has_value());
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_CatalogueApi)
