@@ -85,7 +85,8 @@ private:
 };
 
 // The seek slider's look: the app's slider skin, and on its track, between the track and the
-// thumb, the progress bar (curScroll over baseScroll) and the step markers.
+// thumb, the progress bar (curScroll over baseScroll, the track the skin draws) and the step
+// markers.
 class PlayerSliderSkin final : public platform::ui::SliderSkin {
 public:
     explicit PlayerSliderSkin(const Tutorial& tutorial) : m_tutorial(tutorial) {}
@@ -106,13 +107,11 @@ public:
         p.setRenderHint(QPainter::Antialiasing);
         const double h = Tutorial::CUR_SCROLL_HEIGHT;
         const double top = track.center().y() + 0.5 - h / 2;
-        const QRectF baseScroll(track.x(), top, track.width(), h);
         const QRectF curScroll(track.x(), top, track.width() * m_tutorial.progressFraction(), h);
         const qreal r = h / 2;
         p.setPen(Qt::NoPen);
         p.setBrush(shell::Palette::sun);
         p.drawRoundedRect(curScroll.adjusted(1, 1, -1, -1), r - 1, r - 1);
-        Q_UNUSED(baseScroll);
         // The markers are placed 4 to the right of their step's place along the track.
         p.translate(track.x() - 4, top);
         drawMarkers(p);
