@@ -124,6 +124,8 @@ private slots:
     void aGroupLayerFadesAsAWhole_data();
     void aGroupLayerFadesAsAWhole();
     void aGroupLayersAlphaChangesNoChild();
+    void aGroupLayerSettlesAtFullOpacity_data();
+    void aGroupLayerSettlesAtFullOpacity();
     void removingAnOldChildRedrawsOnlyWhatItCovered();
 };
 
@@ -420,6 +422,40 @@ void tst_Flattening::aGroupLayersAlphaChangesNoChild()
     }
     QCOMPARE(first->paints, paints);
     QCOMPARE(layer->flattenedCount(), 1);
+}
+
+void tst_Flattening::aGroupLayerSettlesAtFullOpacity_data()
+{
+    QTest::addColumn<int>("paintsBefore");
+    QTest::newRow("faded before its first paint") << 0;
+    QTest::newRow("faded after a paint") << 1;
+}
+
+// A layer faded as a whole settles at full opacity whatever its alpha, so that the paint after
+// the settle serves from that raster and draws no child again.
+void tst_Flattening::aGroupLayerSettlesAtFullOpacity()
+{
+    QFETCH(int, paintsBefore);
+    Container root;
+    auto layer = std::make_shared<Container>();
+    layer->setFlattening(true);
+    layer->setGroupOpacity(true);
+    layer->setSize(kSize.width(), kSize.height());
+    root.addChild(layer);
+    auto first = std::make_shared<CountingBox>();
+    auto last = std::make_shared<CountingBox>();
+    layer->addChild(first);
+    layer->addChild(last);
+    for (int i = 0; i < paintsBefore; ++i) {
+        renderToImage(root, kSize);
+    }
+    layer->setAlpha(0.4);
+    layer->settle();
+    QCOMPARE(layer->flattenedCount(), 2);
+    const int paints = first->paints + last->paints;
+    renderToImage(root, kSize);
+    QCOMPARE(first->paints + last->paints, paints);
+    QCOMPARE(layer->flattenedCount(), 2);
 }
 
 // Taking an old child out of a long layer draws again only the children it overlapped, within
