@@ -1076,17 +1076,18 @@ Scratch& scratch()
 // run is fading or blurring the shape).
 bool strokesOnly(const Graphics& graphics, bool asAWhole)
 {
+    // Every BeginFill adds one of fills(), and an EndFill comes only after one.
     if (!graphics.fills().empty()) {
         return false;
     }
+    if (!asAWhole) {
+        return true; // no need to walk a stroke of millions of points for its runs
+    }
     int runs = 0;
     for (const Graphics::Command& command : graphics.commands()) {
-        if (command.op == Graphics::Op::BeginFill || command.op == Graphics::Op::EndFill) {
-            return false;
-        }
         if (command.op == Graphics::Op::LineStyle) {
             ++runs;
-            if (asAWhole && (runs > 1 || command.c < 1.0)) {
+            if (runs > 1 || command.c < 1.0) {
                 return false;
             }
         }
