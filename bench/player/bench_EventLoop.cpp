@@ -55,22 +55,18 @@ protected:
     bool notifyOnEventLoop(QObject* receiver, QEvent* event) override
     {
         const bool timedPaint = event->type() == QEvent::Paint && receiver == paintTarget;
-        if (m_depth > 0 && !timedPaint) {
-            ++m_depth;
-            const bool result = QApplication::notify(receiver, event);
-            --m_depth;
-            return result;
+        const bool topLevel = depth() == 1;
+        if (!topLevel && !timedPaint) {
+            return QApplication::notify(receiver, event);
         }
         QElapsedTimer clock;
         clock.start();
-        ++m_depth;
         const bool result = QApplication::notify(receiver, event);
-        --m_depth;
         const double ms = double(clock.nsecsElapsed()) / 1e6;
         if (timedPaint) {
             paints.push_back(ms);
         }
-        if (m_depth == 0 && recording) {
+        if (topLevel && recording) {
             blocks.push_back(ms);
         }
         return result;
@@ -81,9 +77,6 @@ public:
     std::vector<double> blocks;
     const QObject* paintTarget = nullptr;
     std::vector<double> paints;
-
-private:
-    int m_depth = 0;
 };
 
 TimedApplication* timedApp()

@@ -60,17 +60,12 @@ public:
 protected:
     bool notifyOnEventLoop(QObject* receiver, QEvent* event) override
     {
-        if (m_depth > 0) {
-            ++m_depth;
-            const bool result = QApplication::notify(receiver, event);
-            --m_depth;
-            return result;
+        if (depth() > 1) {
+            return QApplication::notify(receiver, event);
         }
         QElapsedTimer clock;
         clock.start();
-        ++m_depth;
         const bool result = QApplication::notify(receiver, event);
-        --m_depth;
         if (recording) {
             const double ms = double(clock.nsecsElapsed()) / 1e6;
             if (markNext) {
@@ -97,9 +92,6 @@ public:
     double markedMs = -1;
     std::vector<double> blocks;
     QStringList slow;
-
-private:
-    int m_depth = 0;
 };
 
 TimedApplication* timedApp()

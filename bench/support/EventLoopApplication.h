@@ -19,12 +19,21 @@ public:
         if (QThread::currentThread() != thread()) {
             return QApplication::notify(receiver, event);
         }
-        return notifyOnEventLoop(receiver, event);
+        ++m_depth;
+        const bool result = notifyOnEventLoop(receiver, event);
+        --m_depth;
+        return result;
     }
 
 protected:
     // One event of the application's thread; deliver it with QApplication::notify().
     virtual bool notifyOnEventLoop(QObject* receiver, QEvent* event) = 0;
+    // During notifyOnEventLoop(): 1 for an event the event loop hands out, more for one sent
+    // while another is delivered (its time counts in that one's).
+    int depth() const { return m_depth; }
+
+private:
+    int m_depth = 0;
 };
 
 } // namespace bench

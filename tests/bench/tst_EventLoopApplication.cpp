@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -21,10 +22,15 @@ public:
     std::atomic<const QObject*> target{nullptr};
     std::atomic<int> timedForTarget{0};
     std::atomic<int> timedOffThread{0};
+    // The depth the target's last event was delivered at.
+    std::atomic<int> depthForTarget{0};
 
 protected:
     bool notifyOnEventLoop(QObject* receiver, QEvent* event) override
     {
+        if (receiver == target.load()) {
+            depthForTarget = depth();
+        }
         if (QThread::currentThread() != thread()) {
             ++timedOffThread;
         }
@@ -61,6 +67,21 @@ protected:
     }
 };
 
+// Sends a user event to next while its own user event is delivered.
+class Relay final : public QObject {
+public:
+    QObject* next = nullptr;
+
+protected:
+    void customEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::User && next) {
+            QEvent sent(QEvent::User);
+            QCoreApplication::sendEvent(next, &sent);
+        }
+    }
+};
+
 enum class Kind { QueuedCall, PostedEvent, Timer };
 
 } // namespace
@@ -73,6 +94,8 @@ class tst_EventLoopApplication : public QObject {
 private slots:
     void timesOnlyTheEventsOfTheApplicationsThread_data();
     void timesOnlyTheEventsOfTheApplicationsThread();
+    void countsTheDepthOfNestedEvents_data();
+    void countsTheDepthOfNestedEvents();
 };
 
 void tst_EventLoopApplication::timesOnlyTheEventsOfTheApplicationsThread_data()
@@ -144,6 +167,37 @@ void tst_EventLoopApplication::timesOnlyTheEventsOfTheApplicationsThread()
         QVERIFY(app->timedForTarget.load() >= count);
     }
     QCOMPARE(app->timedOffThread.load(), 0);
+}
+
+void tst_EventLoopApplication::countsTheDepthOfNestedEvents_data()
+{
+    QTest::addColumn<int>("relays");
+    QTest::newRow("handed out by the event loop") << 0;
+    QTest::newRow("sent while another is delivered") << 1;
+    QTest::newRow("sent within a sent one") << 2;
+}
+
+// A benchmark times the events the event loop hands out, each with the ones sent within it:
+// depth() tells the two apart.
+void tst_EventLoopApplication::countsTheDepthOfNestedEvents()
+{
+    QFETCH(int, relays);
+    Receiver receiver;
+    std::vector<std::unique_ptr<Relay>> chain;
+    QObject* first = &receiver;
+    for (int i = 0; i < relays; ++i) {
+        auto relay = std::make_unique<Relay>();
+        relay->next = first;
+        first = relay.get();
+        chain.push_back(std::move(relay));
+    }
+    RecordingApplication* app = recordingApp();
+    app->depthForTarget = 0;
+    app->target = &receiver;
+    const auto cleanUp = qScopeGuard([&] { app->target = nullptr; });
+    QCoreApplication::postEvent(first, new QEvent(QEvent::User));
+    QTRY_COMPARE(receiver.handled.load(), 1);
+    QCOMPARE(app->depthForTarget.load(), relays + 1);
 }
 
 int main(int argc, char** argv)
