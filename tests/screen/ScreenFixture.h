@@ -52,6 +52,15 @@ inline QString apiKey()
     return QStringLiteral("0123456789abcdef0123456789abcdef");
 }
 
+// The app's requests go to the site at siteUrl, with the tests' API key.
+inline void useSite(const QString& siteUrl)
+{
+    shell::DeploymentSettings settings;
+    settings.SITE_URL = siteUrl;
+    settings.API_KEY = apiKey();
+    shell::Config::setDeployment(settings);
+}
+
 // One stroke: a pen of a colour through points, one point per time unit.
 struct Stroke {
     double colour;
@@ -252,10 +261,7 @@ class AppState final {
 public:
     explicit AppState(const QString& siteUrl)
     {
-        shell::DeploymentSettings settings;
-        settings.SITE_URL = siteUrl;
-        settings.API_KEY = apiKey();
-        shell::Config::setDeployment(settings);
+        useSite(siteUrl);
         auto& runtime = platform::device::Runtime::instance();
         runtime.setApplicationDir(qEnvironmentVariable("TUTORIALS_SOURCE_DIR"));
         runtime.setStorageDir(m_data.path());

@@ -300,18 +300,12 @@ void tst_SearchByTermView::aFurtherPageThatFailedIsAskedForAgain()
 {
     SearchByTermView* view = search("Zebra");
     QVERIFY(waitForResults(view, 7));
-    const auto siteAt = [](const QString& url) {
-        shell::DeploymentSettings settings;
-        settings.SITE_URL = url;
-        settings.API_KEY = apiKey();
-        shell::Config::setDeployment(settings);
-    };
-    siteAt(QStringLiteral("http://127.0.0.1:1"));
+    useSite(QStringLiteral("http://127.0.0.1:1"));
     m_run->scrollToEnd(*view->tutorialsList());
     QVERIFY(QTest::qWaitFor([&] { return !view->isListLoading(); }, 10000));
     QCOMPARE(view->rows().size(), 6);
     // The site answers again: the page asked for is the one that failed, not the one after.
-    siteAt(m_server->origin());
+    useSite(m_server->origin());
     m_server->clearLog();
     m_run->scrollToEnd(*view->tutorialsList());
     QVERIFY(QTest::qWaitFor(

@@ -1004,19 +1004,13 @@ void tst_SearchView::aFurtherPageThatFailedIsAskedForAgain()
 {
     auto run = start();
     QVERIFY(waitForRows(*run, 11));
-    const auto siteAt = [](const QString& url) {
-        shell::DeploymentSettings settings;
-        settings.SITE_URL = url;
-        settings.API_KEY = apiKey();
-        shell::Config::setDeployment(settings);
-    };
-    siteAt(QStringLiteral("http://127.0.0.1:1"));
+    useSite(QStringLiteral("http://127.0.0.1:1"));
     run->scrollToEnd(run->list());
     QVERIFY(QTest::qWaitFor([&] { return browse::OfflineDialog::dialog() != nullptr; }, 10000));
     browse::OfflineDialog::dialog()->button1_clickHandler();
     QCOMPARE(run->rows().size(), 10);
     // The site answers again: the next page asked for is the one that failed.
-    siteAt(m_server->origin());
+    useSite(m_server->origin());
     m_server->clearLog();
     run->scrollToEnd(run->list());
     QVERIFY(waitForRows(*run, 21));
