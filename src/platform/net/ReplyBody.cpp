@@ -31,12 +31,9 @@ QByteArray ReplyBody::joined() const
 QByteArray ReplyBody::take()
 {
     QList<QByteArray> blocks = std::exchange(m_blocks, {});
-    m_size = 0;
+    const qsizetype size = std::exchange(m_size, 0);
     if (blocks.size() == 1)
         return std::move(blocks.front());
-    qsizetype size = 0;
-    for (const QByteArray& block : std::as_const(blocks))
-        size += block.size();
     QByteArray whole;
     whole.reserve(size);
     for (QByteArray& block : blocks) {
