@@ -156,11 +156,9 @@ void HttpCall::onMetaData()
                  .arg(m_options.maxReplyBytes));
         return;
     }
-    if (known && announced > 0 && m_receivedBytes == 0 && !m_announced) {
+    if (known && announced > 0 && m_received.isEmpty()) {
         // Room for the whole body, read into in place: the end of the reply has nothing to
         // join. Only address space until the bytes arrive.
-        m_announced = announced;
-        m_received.clear();
         m_received.append(QByteArray());
         m_received.back().reserve(announced);
     }
@@ -270,7 +268,6 @@ void HttpCall::dropReceived()
     m_received.clear();
     m_received.squeeze();
     m_receivedBytes = 0;
-    m_announced.reset();
 }
 
 void HttpCall::releaseReply()

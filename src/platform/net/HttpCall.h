@@ -14,7 +14,6 @@
 
 #include <chrono>
 #include <optional>
-#include <vector>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -78,8 +77,6 @@ private:
     QUrl m_currentUrl;
     QList<QByteArray> m_received;
     qint64 m_receivedBytes = 0;
-    // The length the headers announced, when they did.
-    std::optional<qint64> m_announced;
     // The addresses asked for so far: the first and each redirect's.
     QList<QUrl> m_visited;
     bool m_done = false;
