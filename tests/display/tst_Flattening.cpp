@@ -127,6 +127,7 @@ private slots:
     void aGroupLayerSettlesAtFullOpacity_data();
     void aGroupLayerSettlesAtFullOpacity();
     void removingAnOldChildRedrawsOnlyWhatItCovered();
+    void addingAChildBelowOldOnesRedrawsOnlyWhatItCovers();
 };
 
 void tst_Flattening::flattenedLayerPaintsWhatItsChildrenPaint_data()
@@ -487,6 +488,43 @@ void tst_Flattening::removingAnOldChildRedrawsOnlyWhatItCovered()
     QCOMPARE(boxes[1]->paints, overlapping + 1);
     QCOMPARE(boxes[2]->paints, apart);
     QCOMPARE(pair.flat->flattenedCount(), 2);
+}
+
+// Putting a child in under old ones of a long layer draws again only the children it overlaps,
+// within its bounds, keeps them all flattened, and leaves the pixels the children drawn one by
+// one give.
+void tst_Flattening::addingAChildBelowOldOnesRedrawsOnlyWhatItCovers()
+{
+    Pair pair;
+    std::vector<std::shared_ptr<CountingBox>> boxes;
+    pair.both([&](Container& layer) {
+        const QPointF places[] = {{0, 0}, {30, 10}, {180, 0}, {180, 120}};
+        for (const QPointF& at : places) {
+            auto box = std::make_shared<CountingBox>();
+            box->setPosition(at.x(), at.y());
+            layer.addChild(box);
+            if (&layer == pair.flat.get()) {
+                boxes.push_back(box);
+            }
+        }
+    });
+    renderToImage(pair.flatRoot, kSize);
+    QCOMPARE(pair.flat->flattenedCount(), 3);
+    const int overlapping = boxes[1]->paints;
+    const int apart = boxes[2]->paints;
+
+    pair.both([](Container& layer) {
+        auto under = std::make_shared<CountingBox>();
+        under->setPosition(20, 5);
+        layer.addChildAt(under, 1);
+    });
+    QCOMPARE(pair.flat->flattenedCount(), 4);
+    const auto d = imageDifference(renderToImage(pair.flatRoot, kSize, Qt::white),
+                                   renderToImage(pair.plainRoot, kSize, Qt::white));
+    QVERIFY2(d.withinRounding(), d.describe());
+    QCOMPARE(boxes[1]->paints, overlapping + 1);
+    QCOMPARE(boxes[2]->paints, apart);
+    QCOMPARE(pair.flat->flattenedCount(), 4);
 }
 
 QTEST_MAIN(tst_Flattening)

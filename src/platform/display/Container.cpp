@@ -63,7 +63,8 @@ DisplayObject* Container::addChildAt(std::shared_ptr<DisplayObject> child, int i
     raw->setParent(this);
     // The children from index on move up one place: the raster takes the new one in where it
     // covers, or no longer holds them in order.
-    if (!redrawFlattenedFor(index, true) && m_flat) {
+    const bool redrawn = redrawFlattenedFor(index, true);
+    if (!redrawn && m_flat) {
         // Taken back as the children were before it came: the raster then holds those below.
         auto held = std::move(m_children[static_cast<std::size_t>(index)]);
         m_children.erase(m_children.begin() + index);
@@ -72,6 +73,12 @@ DisplayObject* Container::addChildAt(std::shared_ptr<DisplayObject> child, int i
     }
     if (raw->visible()) {
         childChanged(*raw, raw->boundsInParent());
+    }
+    if (redrawn) {
+        // Marked only now: marked before, the notice of its coming would count as a change
+        // after it was flattened and take it and the ones above back out of the raster.
+        raw->m_flattened = true;
+        raw->releaseCaches();
     }
     return raw;
 }
@@ -344,10 +351,6 @@ bool Container::redrawFlattenedFor(int index, bool added)
             }
         }
     });
-    if (done && added) {
-        changed.m_flattened = true;
-        changed.releaseCaches();
-    }
     return done;
 }
 

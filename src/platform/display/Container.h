@@ -123,7 +123,8 @@ private:
     void unflattenFrom(int index) const;
     // Brings the raster up to date for the flattened child at index about to be removed
     // (added false) or the child just added at index below flattened ones (added true),
-    // redrawing only the area that child covers; false when that cannot be done.
+    // redrawing only the area that child covers (an added one is then for the caller to mark
+    // flattened); false when that cannot be done.
     bool redrawFlattenedFor(int index, bool added);
     void resetFlattened() const;
     LayerRaster::Key displayKey() const;
