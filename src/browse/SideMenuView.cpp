@@ -79,9 +79,12 @@ SideMenuView::~SideMenuView() = default;
 
 void SideMenuView::initSideMenu()
 {
-    if (m_categories) {
+    // Asked again while the categories are on their way, it waits for them rather than send
+    // another request.
+    if (m_categories || m_categoriesOnTheirWay) {
         return;
     }
+    m_categoriesOnTheirWay = true;
     const auto& token = Config::getInstance().apiToken();
     if (token && !token->isEmpty()) {
         getCategories();
@@ -98,6 +101,7 @@ void SideMenuView::getToken(std::function<void()> continuation)
 
 void SideMenuView::tokenFault()
 {
+    m_categoriesOnTheirWay = false;
     m_busyIndicator->hide();
 }
 
@@ -110,6 +114,7 @@ void SideMenuView::getCategories()
 
 void SideMenuView::getCategoriesResult_resultHandler(const catalogue::ServiceResult& result)
 {
+    m_categoriesOnTheirWay = false;
     m_busyIndicator->hide();
     auto categories = std::make_shared<catalogue::OutputList>();
     if (result.apiResponse && result.apiResponse->output()) {
@@ -144,6 +149,7 @@ void SideMenuView::getCategoriesResult_resultHandler(const catalogue::ServiceRes
 
 void SideMenuView::getCategoriesResult_faultHandler()
 {
+    m_categoriesOnTheirWay = false;
     m_busyIndicator->hide();
 }
 

@@ -85,6 +85,7 @@ private:
     catalogue::CallResponder* m_getCategoriesResult;
     catalogue::TokenRequest* m_getTokenService;
     catalogue::OutputListPtr m_categories;
+    bool m_categoriesOnTheirWay = false;
     std::optional<QString> m_lastSelectedCategoryId;
 };
 

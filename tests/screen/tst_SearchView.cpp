@@ -71,6 +71,7 @@ private slots:
     void sideMenuTogglesDuringAnEffectChangeNothing();
     void aTapOnTheDisplacedScreenClosesTheMenu();
     void categoriesThatDidNotComeAreAskedForAgainAsTheMenuOpens();
+    void categoriesOnTheirWayAreNotAskedForAgain();
     void favouritesEnteredWhileAPageLoadsAndLeft();
     void favouritesLeftShowTheListWhereItWasScrolled();
     void favouritesOfflineDeleteTheLastOne();
@@ -705,6 +706,38 @@ void tst_SearchView::categoriesThatDidNotComeAreAskedForAgainAsTheMenuOpens()
     run.app->showSideMenu()->end();
     QTest::qWait(200);
     QCOMPARE(categoryCalls, loaded);
+}
+
+void tst_SearchView::categoriesOnTheirWayAreNotAskedForAgain()
+{
+    using testsupport::CannedReply;
+    testsupport::TestHttpServer server;
+    server.route("/token.php", CannedReply::text(R"({"token":"t1"})"));
+    int categoryCalls = 0;
+    server.route("/api.php", [&](const testsupport::ReceivedRequest& request) {
+        if (request.queryValue("method") == QStringLiteral("drawings.getCategories")) {
+            ++categoryCalls;
+            CannedReply slow =
+                CannedReply::text(R"({"output":[{"category_id":"9","name":"Animals"}]})");
+            slow.delayMs = 1500;
+            return slow;
+        }
+        return CannedReply::text(R"({"output":[{"video_id":"1","title":"One"}]})");
+    });
+    BrowseApp run(server.root());
+    run.complete();
+    QVERIFY(QTest::qWaitFor([&] { return categoryCalls >= 1; }, 5000));
+    const int asked = categoryCalls;
+    // Opened, closed and opened again while the slow site has not answered yet.
+    for (int i = 0; i < 2; ++i) {
+        run.tap(run.search().navigationGroup());
+        run.app->showSideMenu()->end();
+        run.tap(run.app->mainNavCover());
+        run.app->hideSideMenu()->end();
+    }
+    QVERIFY(QTest::qWaitFor([&] { return run.menu().categories() != nullptr; }, 5000));
+    QCOMPARE(run.menu().categories()->source().size(), 2);
+    QCOMPARE(categoryCalls, asked);
 }
 
 void tst_SearchView::favouritesEnteredWhileAPageLoadsAndLeft()
